@@ -1,0 +1,29 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace trovex::cli {
+int Dump(int argc, char** argv);
+}
+
+namespace {
+
+void Usage() {
+    std::fputs(
+        "usage: trovex-cli dump FILE\n"
+        "  dump       the object tree of FILE with its header lines\n",
+        stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        Usage();
+        return 2;
+    }
+    std::string cmd = argv[1];
+    if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
+    Usage();
+    return 2;
+}

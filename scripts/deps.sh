@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building Trovex, its tests, its benchmarks
+# and the Windows sample program need. Safe to run again: packages already
+# present are left alone and apt-get is only called when something is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build pkg-config file git
+  # libraries
+  qt6-base-dev libjpeg62-turbo-dev libpng-dev
+  # tests, fuzzing, benchmarks
+  libgtest-dev libgmock-dev clang libclang-rt-14-dev
+  imagemagick icoutils 7zip xvfb xauth
+  # fonts the dialog re-creation asks for by name (metric-compatible stand-ins)
+  fonts-dejavu-core fonts-liberation2 fonts-wine
+  # real Windows executables used as test input
+  python3-distlib python3-setuptools nsis
+  # the Windows sample program
+  g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=
+if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
