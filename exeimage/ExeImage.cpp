@@ -124,21 +124,30 @@ tResourceList* tExeImage::GetResources() {
     if (ResourceList) return ResourceList.get();
     ResourceDirectory = kNil;
     ResourceSectionAddress = 0;
-    if (Kind == ImageKind::PE) {
-        ViewOffset section;
-        if (FindSection(".rsrc", section)) {
-            ResourceDirectory = U32At<eExeError>(View(), section + 20, "the section table");
-            ResourceSectionAddress = U32At<eExeError>(View(), section + 12, "the section table");
+    try {
+        if (Kind == ImageKind::PE) {
+            ViewOffset section;
+            if (FindSection(".rsrc", section)) {
+                ResourceDirectory = U32At<eExeError>(View(), section + 20, "the section table");
+                ResourceSectionAddress = U32At<eExeError>(View(), section + 12, "the section table");
+            }
+        } else if (Kind == ImageKind::NE) {
+            ResourceDirectory = NEHeader + U16At<eExeError>(View(), NEHeader + 36, "the NE header");
         }
-    } else if (Kind == ImageKind::NE) {
-        ResourceDirectory = NEHeader + U16At<eExeError>(View(), NEHeader + 36, "the NE header");
+    } catch (const eExeError&) {
+        // The headers stay reachable even when the way to the resources is
+        // damaged.
+        ResourceDirectory = kNil;
+        ResourceList = std::make_unique<tResourceList>(nullptr, *this, kNil);
+        ResourceList->AppendExeObjects();
+        throw;
     }
     ResourceList = std::make_unique<tResourceList>(nullptr, *this, ResourceDirectory);
     try {
         ResourceList->GetItems();
     } catch (const eExeError&) {
-        // Keep what was read before the damage, so the headers stay
-        // reachable; the caller still learns that the directory is damaged.
+        // Keep what was read before the damage; the caller still learns that
+        // the directory is damaged.
         ResourceList->AppendExeObjects();
         throw;
     }
