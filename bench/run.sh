@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Runs the benchmarks on the corpus of real executables.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash bench/corpus.sh "$@"
+cmake --build build -j2 --target bench_exeimage >/dev/null
+echo "== image model: open and walk every file vs. cat"
+build/bin/bench_exeimage build/bench-corpus 5
