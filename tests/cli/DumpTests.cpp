@@ -1,0 +1,60 @@
+// trovex-cli dump: the exact text scripts rely on.
+#include <gtest/gtest.h>
+
+#include "Command.h"
+#include "ExeBuilder.h"
+#include "TempDir.h"
+
+namespace trovex {
+namespace {
+
+const std::string kCli = std::string(TROVEX_BINARY_DIR) + "/bin/trovex-cli";
+
+TEST(CliDump, TreeHeadersAndSectionTable) {
+    test::TempDir dir;
+    test::PeBuilder b;
+    b.ExtraSections = {".text"};
+    b.Add(6u, 1u, test::MakeStringTable({"a"})).Add(std::string("PNG"), std::string("LOGO"), test::Bytes(10, 1));
+    std::string file = dir.Write("x.exe", b.Build());
+    int status = -1;
+    std::string out = test::RunCommand("'" + kCli + "' dump '" + file + "'", &status);
+    EXPECT_EQ(status, 0);
+    // The tree: name, tab, offset, tab, size; two blanks per level. Type
+    // nodes show their directory's offset, resources their data's address.
+    std::string tree = out.substr(0, out.find("[DOS Header]"));
+    EXPECT_EQ(tree,
+              "PNG\t32\t-1\n"
+              "  LOGO\t8372\t10\n"
+              "String\t56\t-1\n"
+              "  1\t8388\t34\n"
+              "EXE Objects\t0\t-1\n"
+              "  Headers\t0\t-1\n"
+              "    DOS Header\t0\t-1\n"
+              "    PE Header\t128\t-1\n"
+              "  Sections\t0\t-1\n"
+              "    Object Table\t0\t-1\n");
+    EXPECT_NE(out.find("[DOS Header]\nMagic number=$5A4D\n"), std::string::npos);
+    EXPECT_NE(out.find("[PE Header]\nSignature=$00004550\n--- File Header ---=\nMachine=$014C\n"), std::string::npos);
+    std::string table = out.substr(out.find("[Object Table]"));
+    EXPECT_EQ(table,
+              "[Object Table]\n"
+              "Name\tVirtSize\tRVA\tPhysSize\tPhysOfs\tFlags\n"
+              "-------\t--------\t--------\t--------\t--------\t--------\n"
+              ".text\t00000200\t00001000\t00000200\t00000200\t60000020\n"
+              ".rsrc\t000000EC\t00002000\t00000200\t00000400\t40000040\n");
+}
+
+TEST(CliDump, RefusedFilesAndWrongArguments) {
+    test::TempDir dir;
+    int status = -1;
+    std::string out = test::RunCommand("'" + kCli + "' dump '" + dir.Write("t.txt", std::string("text")) + "'", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "EXE Objects\t0\t-1\n");
+    test::RunCommand("'" + kCli + "' dump 2>/dev/null", &status);
+    EXPECT_EQ(status, 2);
+    test::RunCommand("'" + kCli + "' frobnicate 2>/dev/null", &status);
+    EXPECT_EQ(status, 2);
+}
+
+}  // namespace
+}  // namespace trovex
