@@ -237,6 +237,46 @@ void tStringResource::AssignTo(tStrings& target) {
 // ---------------------------------------------------------------------------
 // Menus
 
+namespace {
+
+std::string ReadMenuText(Reader<eExeError>& r, bool wide) {
+    const char* what = "a menu item's text";
+    if (wide) {
+        std::u16string units;
+        for (std::uint16_t c; (c = r.U16(what)) != 0;) units += static_cast<char16_t>(c);
+        return Utf16ToUtf8(units);
+    }
+    std::string bytes;
+    for (std::uint8_t c; (c = r.U8(what)) != 0;) bytes += static_cast<char>(c);
+    return Cp1252ToUtf8(bytes);
+}
+
+}  // namespace
+
+void tMenuResource::AddLine(tStrings& target, bool popup, bool separator, const std::string& text,
+                            std::uint32_t id) {
+    std::string line;
+    if (popup)
+        line = text.empty() ? "POPUP MENUITEM SEPARATOR" : "POPUP \"" + text + "\"";
+    else
+        line = separator ? "MENUITEM SEPARATOR" : Format("MENUITEM \"%s\",  %u", text.c_str(), id);
+    target.push_back(Indent + line);
+}
+
+bool tMenuResource::CloseLevels(tStrings& target, std::vector<bool>& endFlags) {
+    // Close this level, and the levels of pop-ups that were themselves the
+    // last item of theirs.
+    for (;;) {
+        --Level;
+        if (Level < 0) return false;
+        Indent.resize(2 * static_cast<std::size_t>(Level));
+        target.push_back(Indent + "ENDPOPUP");
+        bool last = endFlags.back();
+        endFlags.pop_back();
+        if (!last) return true;
+    }
+}
+
 void tMenuResource::AssignTo(tStrings& target) {
     target.clear();
     Level = 0;
@@ -244,54 +284,56 @@ void tMenuResource::AssignTo(tStrings& target) {
     std::vector<bool> endFlags;
     ByteView data = Bytes();
     Reader<eExeError> r(data);
-    r.Skip(4, "the menu header");
-    bool pe = IsPE();
+    std::uint16_t version = r.U16("the menu header");
+    std::uint16_t headerSize = r.U16("the menu header");
+    bool wide = IsPE();
     const char* what = "a menu item";
-    while (!r.AtEnd()) {
-        std::uint16_t flags = r.U16(what);
-        bool popup = (flags & 0x10) != 0;
-        std::uint16_t id = popup ? 0 : r.U16(what);
-        std::string text;
-        if (pe) {
-            std::u16string units;
-            for (;;) {
-                std::uint16_t c = r.U16(what);
-                if (c == 0) break;
-                units += static_cast<char16_t>(c);
-            }
-            text = Utf16ToUtf8(units);
-        } else {
-            std::string bytes;
-            for (;;) {
-                std::uint8_t c = r.U8(what);
-                if (c == 0) break;
-                bytes += static_cast<char>(c);
-            }
-            text = Cp1252ToUtf8(bytes);
-        }
-        std::string line;
-        if (popup)
-            line = text.empty() ? "POPUP MENUITEM SEPARATOR" : "POPUP \"" + text + "\"";
-        else
-            line = text.empty() ? "MENUITEM SEPARATOR" : Format("MENUITEM \"%s\",  %u", text.c_str(), unsigned(id));
-        target.push_back(Indent + line);
-        if (popup) {
-            endFlags.push_back((flags & 0x80) != 0);
-            ++Level;
-            Indent += "  ";
-        } else if (flags & 0x80) {
-            // Close this level, and the levels of pop-ups that were
-            // themselves the last item of theirs.
-            for (;;) {
-                --Level;
-                if (Level < 0) return;
-                Indent.resize(2 * static_cast<std::size_t>(Level));
-                target.push_back(Indent + "ENDPOPUP");
-                bool last = endFlags.back();
-                endFlags.pop_back();
-                if (!last) break;
+    if (version == 0) {
+        while (!r.AtEnd()) {
+            std::uint16_t flags = r.U16(what);
+            bool popup = (flags & 0x10) != 0;
+            std::uint16_t id = popup ? 0 : r.U16(what);
+            std::string text = ReadMenuText(r, wide);
+            AddLine(target, popup, text.empty(), text, id);
+            if (popup) {
+                endFlags.push_back((flags & 0x80) != 0);
+                ++Level;
+                Indent += "  ";
+            } else if ((flags & 0x80) && !CloseLevels(target, endFlags)) {
+                return;
             }
         }
+    } else if (version == 1) {
+        // The extended layout (MENUEX): the header's offset leads to the
+        // first item; each item starts on a 4-byte boundary with its type,
+        // state and id, then 16-bit resource flags and the text; a pop-up
+        // carries a help id after its text.
+        r.Seek(4ull + headerSize, "the menu header");
+        while (!r.AtEnd()) {
+            r.Align(4, what);
+            if (r.AtEnd()) break;
+            std::uint32_t type = r.U32(what);
+            r.U32(what);  // state
+            std::uint32_t id = r.U32(what);
+            std::uint16_t flags = r.U16(what);
+            std::string text = ReadMenuText(r, true);
+            bool popup = (flags & 0x01) != 0;
+            if (popup) {
+                r.Align(4, what);
+                r.U32(what);  // help id
+            }
+            constexpr std::uint32_t kSeparatorType = 0x800;
+            AddLine(target, popup, (type & kSeparatorType) != 0 || text.empty(), text, id);
+            if (popup) {
+                endFlags.push_back((flags & 0x80) != 0);
+                ++Level;
+                Indent += "  ";
+            } else if ((flags & 0x80) && !CloseLevels(target, endFlags)) {
+                return;
+            }
+        }
+    } else {
+        throw eExeError(Format("Unknown menu template version %u", unsigned(version)));
     }
 }
 

@@ -168,6 +168,12 @@ public:
 
     std::string Indent;
     int Level = 0;
+
+private:
+    void AddLine(tStrings& target, bool popup, bool separator, const std::string& text, std::uint32_t id);
+    // Closes the current level after its last item; false once the top
+    // level is closed (the menu ends there).
+    bool CloseLevels(tStrings& target, std::vector<bool>& endFlags);
 };
 
 }  // namespace trovex

@@ -226,6 +226,43 @@ TEST(MenuLines, NestedPopupsSeparatorsAndEnds) {
     }
 }
 
+TEST(MenuLines, ExtendedTemplatesRenderLikeClassicOnes) {
+    using test::MenuExItem;
+    Bytes menu = test::MakeMenuEx({
+        {0, 0, 0x01, "&File"},
+        {0, 100, 0, "&Open"},
+        {0x800, 0, 0, ""},
+        {0, 0, 0x01, "&Recent"},
+        {0, 110, 0x80, "one"},
+        {0, 101, 0x80, "E&xit"},  // an item after a pop-up, last of File
+        {0, 0, 0x81, "&Help"},
+        {0, 0, 0x80, "&About"},  // no id
+    });
+    TempDir dir;
+    Bytes truncated(menu.begin(), menu.begin() + 30);
+    Bytes version2 = menu;
+    version2[0] = 2;
+    tExeImage image(dir.Write("m.exe", PeBuilder()
+                                           .Add(4u, 1u, menu)
+                                           .Add(4u, 2u, truncated)
+                                           .Add(4u, 3u, version2)
+                                           .Build()));
+    tExeObjList* menus = image.GetResources()->Item(0)->GetList();
+    tStrings lines;
+    Res(menus->Item(0))->AssignTo(lines);
+    EXPECT_EQ(lines, (tStrings{"POPUP \"&File\"", "  MENUITEM \"&Open\",  100", "  MENUITEM SEPARATOR",
+                               "  POPUP \"&Recent\"", "    MENUITEM \"one\",  110", "  ENDPOPUP",
+                               "  MENUITEM \"E&xit\",  101", "ENDPOPUP", "POPUP \"&Help\"",
+                               "  MENUITEM \"&About\",  0", "ENDPOPUP"}));
+    EXPECT_THROW(Res(menus->Item(1))->AssignTo(lines), eExeError);
+    try {
+        Res(menus->Item(2))->AssignTo(lines);
+        FAIL();
+    } catch (const eExeError& e) {
+        EXPECT_STREQ(e.what(), "Unknown menu template version 2");
+    }
+}
+
 TEST(Conversions, UnsupportedTargetsRaiseConversionErrors) {
     TempDir dir;
     tExeImage image(dir.Write("x.exe", PeBuilder().Add(10u, 1u, Bytes{1, 2, 3}).Build()));

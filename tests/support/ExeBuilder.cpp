@@ -332,6 +332,19 @@ Bytes MakeMenu(const std::vector<MenuItem>& items, bool wide) {
     return w.Take();
 }
 
+Bytes MakeMenuEx(const std::vector<MenuExItem>& items) {
+    ByteWriter w;
+    w.U16(1).U16(4).U32(0);  // version 1, items 4 bytes after the offset field, help id
+    for (const auto& it : items) {
+        w.Align(4);
+        w.U32(it.Type).U32(0).U32(it.Id).U16(it.Flags);
+        for (char16_t c : Utf8ToUtf16(it.Text)) w.U16(c);
+        w.U16(0);
+        if (it.Flags & 0x01) w.Align(4).U32(0x1234);
+    }
+    return w.Take();
+}
+
 std::string RealExecutable(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec) ? path : std::string();

@@ -86,6 +86,14 @@ struct MenuItem {
     std::string Text;
 };
 Bytes MakeMenu(const std::vector<MenuItem>& items, bool wide = true);
+// An extended (MENUEX) template item.
+struct MenuExItem {
+    std::uint32_t Type;
+    std::uint32_t Id;
+    std::uint16_t Flags;  // 0x01 pop-up, 0x80 last item of its level
+    std::string Text;
+};
+Bytes MakeMenuEx(const std::vector<MenuExItem>& items);
 
 // Paths of real Windows executables shipped by Debian packages; empty when
 // the file is not installed.
