@@ -8,6 +8,7 @@
 #include "ExeImage.h"
 #include "ResourceItem.h"
 #include "TempDir.h"
+#include "VersionResource.h"
 
 namespace trovex {
 namespace {
@@ -104,6 +105,36 @@ TEST(RealExecutables, NsisStubAndNeFont) {
         ASSERT_GT(b.Size(), 2u);
         EXPECT_TRUE(b.U16(0) == 0x200 || b.U16(0) == 0x300);
     }
+}
+
+}  // namespace
+}  // namespace trovex
+
+namespace trovex {
+namespace {
+
+TEST(VersionResources, FixedPartAndStrings) {
+    std::string path = RealExecutable("/usr/lib/python3/dist-packages/distlib/w32.exe");
+    if (path.empty()) GTEST_SKIP() << "python3-distlib is not installed";
+    std::uint16_t parts[4] = {};
+    ASSERT_TRUE(ReadFixedFileVersion(path, parts));
+    // The launcher's version resource, as its strings also state it.
+    tExeImage image(path);
+    tResourceItem* version = nullptr;
+    for (tExeObjItem* t : image.GetResources()->GetItems())
+        if (t->GetName() == "Version") version = dynamic_cast<tResourceItem*>(t->Child(0));
+    ASSERT_NE(version, nullptr);
+    tVersionInfo info = ParseVersionInfo(version->Bytes(), true);
+    ASSERT_TRUE(info.HasFixed);
+    EXPECT_EQ(parts[0], info.FileVersionMS >> 16);
+    EXPECT_EQ(parts[3], info.FileVersionLS & 0xFFFF);
+    EXPECT_FALSE(info.Strings.empty());
+    // Files without a version resource, and damaged ones.
+    test::TempDir dir;
+    EXPECT_FALSE(ReadFixedFileVersion(dir.Write("none.exe", test::PeBuilder().Add(10u, 1u, test::Bytes{1}).Build()), parts));
+    test::Bytes damaged = {0x40, 0x00, 0x34, 0x00, 0x00, 0x00, 'V', 0};
+    EXPECT_THROW(ReadFixedFileVersion(dir.Write("bad.exe", test::PeBuilder().Add(16u, 1u, damaged).Build()), parts),
+                 eExeError);
 }
 
 }  // namespace
