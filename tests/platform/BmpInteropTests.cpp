@@ -66,7 +66,7 @@ TEST(BmpFiles, ImageMagickReadsTheSameColours) {
 
     // A 5-6-5 bit-field bitmap with a file header whose bits offset counts
     // the three masks (14 + 40 + 12).
-    test::DibSpec s;
+    test::DibParts s;
     s.width = 4;
     s.height = 1;
     s.bitsPerPixel = 16;

@@ -15,7 +15,7 @@
 namespace trovex {
 namespace {
 
-using test::DibSpec;
+using test::DibParts;
 using test::MakeBmpFile;
 using test::MakeDib;
 using test::PaddedRows;
@@ -71,7 +71,7 @@ TEST(DibBitsOffset, CountsHeaderMasksAndColourTable) {
         {"core header, 24 bpp", 12, 24, 0, 0, 0, 0, 12},
     };
     for (const auto& c : cases) {
-        DibSpec s;
+        DibParts s;
         s.headerSize = c.header;
         s.width = 32;
         s.height = 32;
@@ -90,7 +90,7 @@ TEST(DibBitsOffset, CountsHeaderMasksAndColourTable) {
 }
 
 TEST(DibBitsOffset, RejectsDamagedHeaders) {
-    DibSpec s;
+    DibParts s;
     s.bitsPerPixel = 24;
     Bytes good = MakeDib(s);
     Bytes shortHeader(good.begin(), good.begin() + 30);
@@ -108,14 +108,14 @@ TEST(DibBitsOffset, RejectsDamagedHeaders) {
     EXPECT_THROW(DibBitsOffset(View(hostile)), PictureError);
 
     // An 8-bit table cut short.
-    DibSpec t;
+    DibParts t;
     t.bitsPerPixel = 8;
     t.palette.assign(100, 0);
     Bytes cut = MakeDib(t);
     EXPECT_THROW(DibBitsOffset(View(cut)), PictureError);
 
     // A bit-field header whose masks are missing.
-    DibSpec m;
+    DibParts m;
     m.bitsPerPixel = 16;
     m.compression = 3;
     Bytes noMasks = MakeDib(m);
@@ -124,14 +124,14 @@ TEST(DibBitsOffset, RejectsDamagedHeaders) {
 
 struct DecodeCase {
     const char* name;
-    DibSpec spec;
+    DibParts parts;
     std::vector<std::uint32_t> expected;  // top row first
 };
 
-DibSpec Spec(std::int32_t w, std::int32_t h, std::uint16_t bpp, Bytes bits,
+DibParts Dib(std::int32_t w, std::int32_t h, std::uint16_t bpp, Bytes bits,
              std::vector<std::uint32_t> palette = {}, std::uint32_t compression = 0,
              std::vector<std::uint32_t> masks = {}, std::uint32_t header = 40) {
-    DibSpec s;
+    DibParts s;
     s.headerSize = header;
     s.width = w;
     s.height = h;
@@ -149,7 +149,7 @@ TEST(DecodeDib, EveryDepthAndLayout) {
     const std::uint32_t o1 = 0xFF112233, o2 = 0xFFAABBCC, o3 = 0xFF445566;
     std::vector<std::uint32_t> full(256);
     for (std::uint32_t i = 0; i < 256; ++i) full[i] = i * 0x010101;
-    DibSpec fullTable = Spec(2, 1, 8, PaddedRows({{0xFF, 0x80}}), full);
+    DibParts fullTable = Dib(2, 1, 8, PaddedRows({{0xFF, 0x80}}), full);
     fullTable.coloursUsed = 0;  // 0: the table has 2^8 entries
     // Core header: entries 1 and 15 hold colours; a 4-byte entry size would misplace them.
     std::vector<std::uint32_t> corePalette(16, 0);
@@ -158,56 +158,56 @@ TEST(DecodeDib, EveryDepthAndLayout) {
 
     std::vector<DecodeCase> cases = {
         // Bottom-up: the first stored row is the bottom one.
-        {"1 bpp", Spec(3, 2, 1, PaddedRows({{0xA0}, {0x40}}), {c1, c2}), {o1, o2, o1, o2, o1, o2}},
-        {"2 bpp", Spec(3, 1, 2, PaddedRows({{0x1B}}), {c1, c2, c3, 0}), {o1, o2, o3}},
+        {"1 bpp", Dib(3, 2, 1, PaddedRows({{0xA0}, {0x40}}), {c1, c2}), {o1, o2, o1, o2, o1, o2}},
+        {"2 bpp", Dib(3, 1, 2, PaddedRows({{0x1B}}), {c1, c2, c3, 0}), {o1, o2, o3}},
         {"4 bpp",
-         Spec(3, 2, 4, PaddedRows({{0x21, 0x00}, {0x01, 0x20}}), {c1, c2, c3}),
+         Dib(3, 2, 4, PaddedRows({{0x21, 0x00}, {0x01, 0x20}}), {c1, c2, c3}),
          {o1, o2, o3, o3, o2, o1}},
-        {"8 bpp", Spec(3, 1, 8, PaddedRows({{2, 0, 1}}), {c1, c2, c3}), {o3, o1, o2}},
+        {"8 bpp", Dib(3, 1, 8, PaddedRows({{2, 0, 1}}), {c1, c2, c3}), {o3, o1, o2}},
         {"8 bpp, index past the 3-entry table is opaque black",
-         Spec(2, 1, 8, PaddedRows({{7, 255}}), {c1, c2, c3}),
+         Dib(2, 1, 8, PaddedRows({{7, 255}}), {c1, c2, c3}),
          {kBlack, kBlack}},
         {"8 bpp, colours-used 0 means 256 entries", fullTable, {0xFFFFFFFF, 0xFF808080}},
         {"16 bpp, 5-5-5 by default",
-         Spec(4, 1, 16, PaddedRows({{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}})),
+         Dib(4, 1, 16, PaddedRows({{0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0x10, 0x42}})),
          {kRed, kGreen, kBlue, 0xFF848484}},
         {"24 bpp",
-         Spec(2, 2, 24, PaddedRows({{0x33, 0x22, 0x11, 0, 0, 0xFF}, {0xFF, 0, 0, 0, 0xFF, 0}})),
+         Dib(2, 2, 24, PaddedRows({{0x33, 0x22, 0x11, 0, 0, 0xFF}, {0xFF, 0, 0, 0, 0xFF, 0}})),
          {kBlue, kGreen, 0xFF112233, kRed}},
         {"32 bpp, fourth byte all zero: opaque",
-         Spec(2, 1, 32, PaddedRows({{0x33, 0x22, 0x11, 0, 0xFF, 0, 0, 0}})),
+         Dib(2, 1, 32, PaddedRows({{0x33, 0x22, 0x11, 0, 0xFF, 0, 0, 0}})),
          {0xFF112233, kBlue}},
         {"32 bpp, fourth byte used: alpha kept",
-         Spec(2, 1, 32, PaddedRows({{0x33, 0x22, 0x11, 0x80, 0xFF, 0, 0, 0}})),
+         Dib(2, 1, 32, PaddedRows({{0x33, 0x22, 0x11, 0x80, 0xFF, 0, 0, 0}})),
          {0x80112233, 0x000000FF}},
         {"16 bpp, 5-6-5 bit fields",
-         Spec(4, 1, 16, PaddedRows({{0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84}}), {}, 3,
-              {0xF800, 0x07E0, 0x001F}),
+         Dib(4, 1, 16, PaddedRows({{0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0x10, 0x84}}), {}, 3,
+             {0xF800, 0x07E0, 0x001F}),
          {kRed, kGreen, kBlue, 0xFF848284}},
         {"16 bpp, 4-4-4-4 alpha bit fields",
-         Spec(2, 1, 16, PaddedRows({{0x00, 0xFF, 0x21, 0x43}}), {}, 6, {0x0F00, 0x00F0, 0x000F, 0xF000}),
+         Dib(2, 1, 16, PaddedRows({{0x00, 0xFF, 0x21, 0x43}}), {}, 6, {0x0F00, 0x00F0, 0x000F, 0xF000}),
          {0xFFFF0000, 0x44332211}},
         {"32 bpp bit fields in R, G, B, A byte order",
-         Spec(1, 1, 32, PaddedRows({{0x11, 0x22, 0x33, 0x80}}), {}, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}),
+         Dib(1, 1, 32, PaddedRows({{0x11, 0x22, 0x33, 0x80}}), {}, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}),
          {0x80112233}},
         {"32 bpp, 10-10-10 bit fields in a V5 header",
-         Spec(2, 1, 32, PaddedRows({{0xFF, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20}}), {}, 3,
-              {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, 124),
+         Dib(2, 1, 32, PaddedRows({{0xFF, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x20}}), {}, 3,
+             {0x3FF00000, 0x000FFC00, 0x000003FF, 0}, 124),
          {kBlue, 0xFF800000}},
         {"32 bpp standard bit fields without alpha mask ignore the fourth byte",
-         Spec(1, 1, 32, PaddedRows({{0x33, 0x22, 0x11, 0x80}}), {}, 3, {0xFF0000, 0xFF00, 0xFF}),
+         Dib(1, 1, 32, PaddedRows({{0x33, 0x22, 0x11, 0x80}}), {}, 3, {0xFF0000, 0xFF00, 0xFF}),
          {0xFF112233}},
-        {"top-down rows", Spec(1, -2, 24, PaddedRows({{0xFF, 0, 0}, {0, 0, 0xFF}})), {kBlue, kRed}},
+        {"top-down rows", Dib(1, -2, 24, PaddedRows({{0xFF, 0, 0}, {0, 0, 0xFF}})), {kBlue, kRed}},
         // Core header: 16-bit sizes and 3-byte colour entries.
         {"core header, 4 bpp",
-         Spec(2, 2, 4, PaddedRows({{0x10}, {0xF1}}), corePalette, 0, {}, 12),
+         Dib(2, 2, 4, PaddedRows({{0x10}, {0xF1}}), corePalette, 0, {}, 12),
          {o3, o2, o2, kBlack}},
-        {"OS/2 2.x header, 8 bpp", Spec(1, 1, 8, PaddedRows({{1}}), {c1, c2}, 0, {}, 64), {o2}},
+        {"OS/2 2.x header, 8 bpp", Dib(1, 1, 8, PaddedRows({{1}}), {c1, c2}, 0, {}, 64), {o2}},
     };
     for (const auto& c : cases) {
-        Bytes dib = MakeDib(c.spec);
+        Bytes dib = MakeDib(c.parts);
         try {
-            ExpectPixels(DecodeDib(View(dib)), c.spec.width, std::abs(c.spec.height), c.expected, c.name);
+            ExpectPixels(DecodeDib(View(dib)), c.parts.width, std::abs(c.parts.height), c.expected, c.name);
         } catch (const PictureError& e) {
             ADD_FAILURE() << c.name << ": " << e.what();
         }
@@ -216,7 +216,7 @@ TEST(DecodeDib, EveryDepthAndLayout) {
 
 TEST(DecodeDib, Rle8RunsLiteralsAndEscapes) {
     const std::vector<std::uint32_t> pal = {0, 0xFF0000, 0x00FF00, 0x0000FF};
-    DibSpec s = Spec(6, 3, 8, {}, pal, 1);
+    DibParts s = Dib(6, 3, 8, {}, pal, 1);
     s.bits = {
         0x03, 0x01,                          // bottom row: three of colour 1
         0x00, 0x03, 0x02, 0x03, 0x02, 0x00,  // literal 2 3 2, padded to a word
@@ -238,7 +238,7 @@ TEST(DecodeDib, Rle8RunsLiteralsAndEscapes) {
 
 TEST(DecodeDib, Rle4RunsLiteralsAndEscapes) {
     const std::vector<std::uint32_t> pal = {0, 0xFF0000, 0x00FF00, 0x0000FF};
-    DibSpec s = Spec(8, 3, 4, {}, pal, 2);
+    DibParts s = Dib(8, 3, 4, {}, pal, 2);
     s.bits = {
         0x03, 0x12,                          // bottom row: 1 2 1
         0x00, 0x05, 0x23, 0x12, 0x30, 0x00,  // literal of five: 2 3 1 2 3, three bytes and a pad
@@ -274,7 +274,7 @@ TEST(DecodeDib, DamagedRleStopsWithoutReadingPastTheData) {
         {"endless end-of-line escapes", 1, 8, Bytes(4000, 0x00)},
     };
     for (const auto& c : cases) {
-        DibSpec s = Spec(4, 2, c.bpp, c.bits, pal, c.compression);
+        DibParts s = Dib(4, 2, c.bpp, c.bits, pal, c.compression);
         Bytes dib = MakeDib(s);
         Pixmap p = DecodeDib(View(dib));
         ASSERT_EQ(p.Width, 4) << c.name;
@@ -289,33 +289,33 @@ TEST(DecodeDib, DamagedRleStopsWithoutReadingPastTheData) {
 TEST(DecodeDib, RejectsHostileAndUnsupportedHeaders) {
     struct Case {
         const char* name;
-        DibSpec spec;
+        DibParts parts;
     };
     auto big = [](std::int32_t w, std::int32_t h, std::uint16_t bpp = 24, std::uint32_t compression = 0) {
-        return Spec(w, h, bpp, Bytes(1024, 0), {}, compression);
+        return Dib(w, h, bpp, Bytes(1024, 0), {}, compression);
     };
     std::vector<Case> cases = {
         {"width past the side limit", big(kMaxPictureSide + 1, 1)},
         {"30000 x 30000 pixels", big(30000, 30000)},
-        {"30000 x 30000 pixels of RLE8", Spec(30000, 30000, 8, {0x00, 0x01}, {0}, 1)},
+        {"30000 x 30000 pixels of RLE8", Dib(30000, 30000, 8, {0x00, 0x01}, {0}, 1)},
         {"negative width", big(-4, 1)},
         {"zero height", big(4, 0)},
         {"most negative height", big(4, INT_MIN)},
         {"7 bits per pixel", big(1, 1, 7)},
         {"unknown compression", big(1, 1, 24, 9)},
         {"RLE8 with 4 bits per pixel", big(1, 1, 4, 1)},
-        {"bit fields with 24 bits per pixel", Spec(1, 1, 24, Bytes(8, 0), {}, 3, {0xFF, 0xFF00, 0xFF0000})},
-        {"OS/2 Huffman coding", Spec(1, 1, 1, Bytes(8, 0), {0, 0}, 3, {}, 64)},
-        {"bits one row short", Spec(2, 3, 24, PaddedRows({{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}))},
-        {"no bits at all", Spec(1, 1, 8, {}, {0})},
+        {"bit fields with 24 bits per pixel", Dib(1, 1, 24, Bytes(8, 0), {}, 3, {0xFF, 0xFF00, 0xFF0000})},
+        {"OS/2 Huffman coding", Dib(1, 1, 1, Bytes(8, 0), {0, 0}, 3, {}, 64)},
+        {"bits one row short", Dib(2, 3, 24, PaddedRows({{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}}))},
+        {"no bits at all", Dib(1, 1, 8, {}, {0})},
     };
     for (const auto& c : cases) {
-        Bytes dib = MakeDib(c.spec);
+        Bytes dib = MakeDib(c.parts);
         EXPECT_THROW(DecodeDib(View(dib)), PictureError) << c.name;
     }
     // The last row may lack its padding: writers that size the bits
     // exactly are common.
-    Bytes unpadded = MakeDib(Spec(1, 2, 24, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0}));
+    Bytes unpadded = MakeDib(Dib(1, 2, 24, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0}));
     unpadded.resize(unpadded.size() - 1);
     ExpectPixels(DecodeDib(View(unpadded)), 1, 2, {kGreen, kRed}, "unpadded last row");
 }
@@ -323,13 +323,13 @@ TEST(DecodeDib, RejectsHostileAndUnsupportedHeaders) {
 TEST(DecodeDib, SurvivesEveryTruncationAndByteFlip) {
     // Each fixture, cut at every length and with each byte flipped, must
     // decode to a consistent picture or raise PictureError.
-    std::vector<DibSpec> fixtures = {
-        Spec(3, 2, 4, PaddedRows({{0x21, 0x00}, {0x01, 0x20}}), {0x112233, 0xAABBCC, 0x445566}),
-        Spec(2, 2, 16, PaddedRows({{1, 2, 3, 4}, {5, 6, 7, 8}}), {}, 3, {0xF800, 0x07E0, 0x001F}),
-        Spec(2, 1, 32, PaddedRows({{1, 2, 3, 4, 5, 6, 7, 8}}), {}, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}),
-        Spec(6, 3, 8, {0x03, 0x01, 0x00, 0x03, 0x02, 0x03, 0x02, 0x00, 0x00, 0x02, 0x02, 0x00, 0x00, 0x01},
-             {0, 0xFF, 0xFF00, 0xFF0000}, 1),
-        Spec(3, 2, 8, PaddedRows({{1, 2, 3}, {3, 2, 1}}), std::vector<std::uint32_t>(4, 0x123456), 0, {}, 12),
+    std::vector<DibParts> fixtures = {
+        Dib(3, 2, 4, PaddedRows({{0x21, 0x00}, {0x01, 0x20}}), {0x112233, 0xAABBCC, 0x445566}),
+        Dib(2, 2, 16, PaddedRows({{1, 2, 3, 4}, {5, 6, 7, 8}}), {}, 3, {0xF800, 0x07E0, 0x001F}),
+        Dib(2, 1, 32, PaddedRows({{1, 2, 3, 4, 5, 6, 7, 8}}), {}, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}),
+        Dib(6, 3, 8, {0x03, 0x01, 0x00, 0x03, 0x02, 0x03, 0x02, 0x00, 0x00, 0x02, 0x02, 0x00, 0x00, 0x01},
+            {0, 0xFF, 0xFF00, 0xFF0000}, 1),
+        Dib(3, 2, 8, PaddedRows({{1, 2, 3}, {3, 2, 1}}), std::vector<std::uint32_t>(4, 0x123456), 0, {}, 12),
     };
     int decoded = 0, rejected = 0;
     auto attempt = [&](const Bytes& b) {
@@ -363,7 +363,7 @@ TEST(DecodeDib, SurvivesEveryTruncationAndByteFlip) {
 // --- .BMP files
 
 TEST(DecodeBmpFile, TakesTheBitsAtTheFileOffset) {
-    DibSpec s = Spec(2, 1, 8, PaddedRows({{1, 0}}), {0x0000FF, 0xFF0000});
+    DibParts s = Dib(2, 1, 8, PaddedRows({{1, 0}}), {0x0000FF, 0xFF0000});
     Bytes file = MakeBmpFile(s);
     ExpectPixels(DecodeBmpFile(View(file)), 2, 1, {kRed, kBlue}, "plain");
 
@@ -425,7 +425,7 @@ TEST(EncodeBmp, WritesBottomUpRowsThatDecodeBack) {
 // --- icon and cursor images
 
 // An icon image: header with doubled height, table, colour rows, mask rows.
-Bytes IconImage(DibSpec s, const Bytes& colourRows, const Bytes& maskRows) {
+Bytes IconImage(DibParts s, const Bytes& colourRows, const Bytes& maskRows) {
     s.height *= 2;
     s.bits = colourRows;
     s.bits.insert(s.bits.end(), maskRows.begin(), maskRows.end());
@@ -433,7 +433,7 @@ Bytes IconImage(DibSpec s, const Bytes& colourRows, const Bytes& maskRows) {
 }
 
 TEST(DecodeIconImage, AndMaskMakesPixelsTransparent) {
-    DibSpec s = Spec(3, 2, 4, {}, {0xFF0000, 0x00FF00, 0x0000FF});
+    DibParts s = Dib(3, 2, 4, {}, {0xFF0000, 0x00FF00, 0x0000FF});
     Bytes colours = PaddedRows({{0x01, 0x20}, {0x21, 0x00}});  // bottom: 0 1 2, top: 2 1 0
     Bytes mask = PaddedRows({{0x20}, {0x80}});                 // bottom: column 2, top: column 0
     Bytes image = IconImage(s, colours, mask);
@@ -454,14 +454,14 @@ TEST(DecodeIconImage, AndMaskMakesPixelsTransparent) {
     Bytes cut = IconImage(s, {0x01, 0x20}, {});
     EXPECT_THROW(DecodeIconImage(View(cut)), PictureError);
     // A height field of 1 leaves no image rows.
-    DibSpec flat = s;
+    DibParts flat = s;
     flat.height = 1;
     Bytes flatImage = MakeDib(flat);
     EXPECT_THROW(DecodeIconImage(View(flatImage)), PictureError);
 }
 
 TEST(DecodeIconImage, ThirtyTwoBitAlphaWinsOverTheMask) {
-    DibSpec s = Spec(2, 1, 32, {});
+    DibParts s = Dib(2, 1, 32, {});
     Bytes allMasked = PaddedRows({{0xC0}});
     Bytes withAlpha = IconImage(s, {0x00, 0x00, 0xFF, 0x80, 0xFF, 0x00, 0x00, 0xFF}, allMasked);
     ExpectPixels(DecodeIconImage(View(withAlpha)), 2, 1, {0x80FF0000, kBlue}, "alpha used, mask ignored");

@@ -146,7 +146,7 @@ TEST(DecodeDib, CarriesAPngStream) {
     Pixmap p(2, 1);
     p.Pixels = {0xFF102030, 0x80405060};
     Bytes png = EncodePng(p);
-    test::DibSpec s;
+    test::DibParts s;
     s.width = 2;
     s.height = 1;
     s.bitsPerPixel = 0;

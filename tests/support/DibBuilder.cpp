@@ -4,7 +4,7 @@
 
 namespace trovex::test {
 
-std::vector<std::uint8_t> MakeDib(const DibSpec& s) {
+std::vector<std::uint8_t> MakeDib(const DibParts& s) {
     ByteWriter w;
     bool core = s.headerSize == 12;
     if (core) {
@@ -32,7 +32,7 @@ std::vector<std::uint8_t> MakeDib(const DibSpec& s) {
     return w.Take();
 }
 
-std::vector<std::uint8_t> MakeBmpFile(const DibSpec& s) {
+std::vector<std::uint8_t> MakeBmpFile(const DibParts& s) {
     std::vector<std::uint8_t> dib = MakeDib(s);
     std::size_t bitsAt = dib.size() - s.bits.size();
     ByteWriter w;

@@ -9,7 +9,7 @@
 
 namespace trovex::test {
 
-struct DibSpec {
+struct DibParts {
     std::uint32_t headerSize = 40;  // 12 writes a core header; above 40 the masks go inside
     std::int32_t width = 1;
     std::int32_t height = 1;  // negative: top-down
@@ -23,11 +23,11 @@ struct DibSpec {
 };
 
 // Header, masks, colour table and bits.
-std::vector<std::uint8_t> MakeDib(const DibSpec& spec);
+std::vector<std::uint8_t> MakeDib(const DibParts& parts);
 
 // A 14-byte "BM" header whose bits offset points past masks and colour
-// table, followed by MakeDib(spec).
-std::vector<std::uint8_t> MakeBmpFile(const DibSpec& spec);
+// table, followed by MakeDib(parts).
+std::vector<std::uint8_t> MakeBmpFile(const DibParts& parts);
 
 // Rows of pixel bytes, each padded with zeros to a multiple of 4 bytes,
 // concatenated in the order given (the stored order).
