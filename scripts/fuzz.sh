@@ -18,6 +18,18 @@ run_target() {
   # Seeds: the checked-in ones and the files the seeding script names.
   local seeds=()
   [ -d "fuzz/seeds/$target" ] && seeds+=("fuzz/seeds/$target")
+  if [ "$target" = fuzz_exeimage ]; then
+    # Real executables from Debian packages, as far as they are installed.
+    local real=build-fuzz/seeds-real
+    mkdir -p "$real"
+    for f in /usr/lib/python3/dist-packages/distlib/w32.exe /usr/lib/python3/dist-packages/distlib/t64.exe \
+             /usr/share/nsis/Stubs/zlib-x86-unicode /usr/share/nsis/Contrib/UIs/modern.exe \
+             /usr/share/nsis/Contrib/UIs/default.exe /usr/share/wine/fonts/coure.fon \
+             /usr/share/wine/fonts/sserife.fon; do
+      [ -f "$f" ] && cp "$f" "$real/"
+    done
+    seeds+=("$real")
+  fi
   echo "fuzz: $target for ${seconds}s"
   build-fuzz/bin/$target -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=1048576 \
     -print_final_stats=1 "$corpus" "${seeds[@]}" 2>build-fuzz/$target.log || {
