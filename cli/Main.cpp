@@ -4,14 +4,17 @@
 
 namespace trovex::cli {
 int Dump(int argc, char** argv);
+int Grab(int argc, char** argv);
 }
 
 namespace {
 
 void Usage() {
     std::fputs(
-        "usage: trovex-cli dump FILE\n"
-        "  dump       the object tree of FILE with its header lines\n",
+        "usage: trovex-cli COMMAND ...\n"
+        "  dump FILE                  the object tree of FILE with its header lines\n"
+        "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes] [--set KEY=VALUE ...]\n"
+        "                             a scan with the settings of an INI file\n",
         stderr);
 }
 
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
+    if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     Usage();
     return 2;
 }
