@@ -77,7 +77,8 @@ bool GrabEngine::ScanStart() {
     std::size_t b = ext.find_first_not_of(';');
     ext = b == std::string::npos ? "" : ext.substr(b, ext.find_last_not_of(';') - b + 1);
     settings_.ExtDefs = ext;
-    if (Trim(ext).empty()) {
+    // A list of nothing but separators and blanks holds no mask either.
+    if (SplitList(ext).empty()) {
         host_.ShowMessage(MessageKind::Error, "Defined extensions are empty or incorrect - please fix!");
         return false;
     }

@@ -42,6 +42,7 @@ public:
     GrabHost& Host() { return host_; }
     GrabStats& Stats() { return stats_; }
     ScanLog& Lines() { return log_; }
+    const ScanLog& Lines() const { return log_; }
     // Whether the last scan start succeeded (the scan ran).
     bool LastScanRan() const { return startComplete_; }
 

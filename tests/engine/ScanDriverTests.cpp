@@ -1,0 +1,174 @@
+// The scan driver: walk order, masks, exclusions, the resume marker, the
+// stop, the start's refusals and the end's summary and markers.
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "ExeBuilder.h"
+#include "IniFile.h"
+#include "TempDir.h"
+
+namespace trovex {
+namespace {
+
+using test::EngineFixture;
+
+std::vector<std::string> Processed(const EngineFixture& f) {
+    auto lines = f.LinesStarting("processing ");
+    for (auto& l : lines) l = l.substr(11 + f.dir.Path().size(), l.size() - 11 - f.dir.Path().size() - 3);
+    return lines;
+}
+
+void Touch(const test::TempDir& dir, const std::string& name) { dir.Write(name, std::string("MZ")); }
+
+TEST(ScanDriver, WalkOrderMasksAndExclusions) {
+    EngineFixture f;
+    for (const char* n : {"tree/a.exe", "tree/B.EXE", "tree/notes.txt", "tree/sub1/x.dll", "tree/sub1/deep/y.exe",
+                          "tree/sub2/z.Exe", "tree/.hidden/h.exe", "tree/sub2/skip.exe"})
+        Touch(f.dir, n);
+    std::filesystem::create_symlink(f.dir / "tree/sub1", f.dir / "tree/sub3");
+    f.settings.ExcludeList = f.dir / "tree/sub2/skip.exe;";
+    f.settings.SrchDir = ";" + (f.dir / "tree/") + ";;";
+    f.engine.ScanAll();
+    // Below the start every folder's files come before its sub-folders; the
+    // start's own files come last; masks run one after the other; folders
+    // whose names begin with "." and links to folders are not entered.
+    EXPECT_EQ(Processed(f), (std::vector<std::string>{"/tree/sub1/x.dll", "/tree/sub1/deep/y.exe", "/tree/sub2/z.Exe",
+                                                      "/tree/a.exe", "/tree/B.EXE"}));
+    EXPECT_EQ(f.LinesStarting("scanning ").front(), "scanning " + (f.dir / "tree/sub1/*.EXE") + " ..");
+    EXPECT_EQ(f.engine.Lines().Lines().back(), "Finished !");
+    EXPECT_TRUE(f.settings.StopFlag);
+    EXPECT_TRUE(f.settings.CurrentFile.empty());
+    ASSERT_FALSE(f.host.Messages.empty());
+    EXPECT_EQ(f.host.Messages.back().rfind("Finished!\n\nBitmaps:\t0 of 0 found images saved\n", 0), 0u);
+}
+
+TEST(ScanDriver, AFileMatchingTwoMasksIsProcessedTwice) {
+    EngineFixture f;
+    Touch(f.dir, "d/a.exe");
+    f.settings.ExtDefs = ";;*.EXE;A.*;";
+    f.engine.ScanDir(f.dir / "d", false);
+    EXPECT_EQ(Processed(f), (std::vector<std::string>{"/d/a.exe", "/d/a.exe"}));
+    EXPECT_EQ(f.settings.ExtDefs, "*.EXE;A.*");
+}
+
+TEST(ScanDriver, StopAndResume) {
+    EngineFixture f;
+    for (const char* n : {"t/A/B/1.exe", "t/A/B/2.exe", "t/A/B/C/3.exe", "t/A/4.exe", "t/Z/5.exe"}) Touch(f.dir, n);
+    f.settings.SrchDir = f.dir / "t";
+    // Stop while the second file of A/B is being processed.
+    f.host.OnPump = [&] {
+        if (!f.engine.Lines().Lines().empty() && f.engine.Lines().Lines().back().find("2.exe") != std::string::npos)
+            f.settings.StopFlag = true;
+    };
+    f.engine.ScanAll();
+    std::string marker = f.dir / "t/A/B";
+    EXPECT_EQ(f.settings.LastDirScanned, marker);
+    EXPECT_EQ(IniFile(f.ini).ReadString("Config", "LastDirScanned", "?"), marker);
+    EXPECT_TRUE(IniFile(f.ini).ReadBool("Config", "LastSuccess", false));
+    EXPECT_EQ(f.engine.Lines().Lines().back(), "(stopped at your request)");
+    EXPECT_NE(std::find(f.host.Messages.begin(), f.host.Messages.end(), "Stopped at your request !"),
+              f.host.Messages.end());
+
+    // The next global search offers the marked folder; Yes scans only its own
+    // files, its sub-folders are passed over while the marker is set.
+    f.host.OnPump = nullptr;
+    f.host.Answers = {true};
+    f.engine.ScanAll();
+    ASSERT_EQ(f.host.Questions.size(), 1u);
+    EXPECT_EQ(f.host.Questions[0], "It seems as your last scanning process wasn't completed successfully\n(stopped in " +
+                                       marker + " ).\nWould you like to re-scan this directory?");
+    EXPECT_EQ(Processed(f), (std::vector<std::string>{"/t/A/B/1.exe", "/t/A/B/2.exe"}));
+    EXPECT_TRUE(f.settings.LastDirScanned.empty());
+    EXPECT_EQ(IniFile(f.ini).ReadString("Config", "LastDirScanned", "?"), "");
+
+    // No: the configured places from the start.
+    f.settings.LastDirScanned = marker;
+    f.host.Answers = {false};
+    f.engine.ScanAll();
+    EXPECT_EQ(Processed(f).size(), 5u);
+}
+
+TEST(ScanDriver, StartRefusals) {
+    {
+        EngineFixture f;
+        f.settings.ExtDefs = " ;; ";
+        f.engine.ScanDir(f.dir.Path(), false);
+        EXPECT_EQ(f.host.Messages, std::vector<std::string>{"Defined extensions are empty or incorrect - please fix!"});
+        EXPECT_FALSE(f.engine.LastScanRan());
+        EXPECT_TRUE(f.settings.StopFlag);
+    }
+    {
+        EngineFixture f;
+        f.dir.Write("blocker", std::string("a file where a folder should go"));
+        f.settings.WAVDir = f.dir / "blocker/sounds";
+        f.engine.ScanDir(f.dir.Path(), false);
+        ASSERT_EQ(f.host.Messages.size(), 1u);
+        EXPECT_EQ(f.host.Messages[0].rfind("Error creating the configured directories for you:", 0), 0u);
+    }
+    {
+        // The copyright question: No ends the scan; Yes is asked once per run.
+        EngineFixture f;
+        f.settings.HideWarn = false;
+        f.engine.ScanDir(f.dir.Path(), false);
+        EXPECT_EQ(f.host.Questions.size(), 1u);
+        EXPECT_FALSE(f.engine.LastScanRan());
+        f.host.Answers = {true};
+        f.engine.ScanDir(f.dir.Path(), false);
+        f.engine.ScanDir(f.dir.Path(), false);
+        EXPECT_EQ(f.host.Questions.size(), 2u);
+        EXPECT_TRUE(f.engine.LastScanRan());
+    }
+}
+
+TEST(ScanDriver, CrashMarkerLogFileAndCleanup) {
+    EngineFixture f;
+    f.dir.Write("d/a.exe", test::PeBuilder().Add(10u, 1u, test::Bytes(40, 7)).Build());
+    f.dir.Write("out/Other/old.Rc", std::string("old"));
+    f.dir.Write("out/EXE/keep.EXE", std::string("kept"));
+    f.settings.SrchRCData = true;
+    f.settings.SrchEXE = true;
+    f.settings.Cleanup = true;
+    f.settings.LogFile = true;
+    bool sawMarker = false;
+    f.host.OnPump = [&] { sawMarker |= !IniFile(f.ini).ReadBool("Config", "LastSuccess", true); };
+    f.engine.ScanDir(f.dir / "d", false);
+    EXPECT_TRUE(sawMarker);  // false while the scan ran
+    EXPECT_TRUE(IniFile(f.ini).ReadBool("Config", "LastSuccess", false));
+    EXPECT_FALSE(std::filesystem::exists(f.Out("Other", "old.Rc")));
+    EXPECT_TRUE(std::filesystem::exists(f.Out("EXE", "keep.EXE")));  // never emptied
+    EXPECT_TRUE(std::filesystem::exists(f.Out("Other", "1.Rc")));
+    std::string log = test::ReadFileText(f.dir / "Trovex.LOG");
+    EXPECT_NE(log.find("processing " + (f.dir / "d/a.exe") + " ..\nwriting " + f.Out("Other", "1.Rc") + " ..\n"),
+              std::string::npos);
+    EXPECT_NE(log.find("\n\n" + std::string(60, '-') + "\nBitmaps:\t"), std::string::npos);
+    // Recycle moves the old files to the trash instead.
+    f.settings.Recycle = true;
+    f.engine.ScanDir(f.dir / "d", false);
+    EXPECT_EQ(f.host.Trashed, std::vector<std::string>{f.Out("Other", "1.Rc")});
+}
+
+TEST(ScanDriver, UnwritableSettingsFileIsReportedAndTheScanRuns) {
+    EngineFixture f;
+    f.dir.Write("Trovex.INI", std::string("[Config]\n"));
+    std::filesystem::permissions(f.ini, std::filesystem::perms::owner_read);
+    f.dir.Write("d/a.exe", std::string("MZ"));
+    f.engine.ScanDir(f.dir / "d", false);
+    EXPECT_TRUE(f.engine.LastScanRan());
+    EXPECT_NE(std::find(f.host.Messages.begin(), f.host.Messages.end(), "Unable to write to " + f.ini),
+              f.host.Messages.end());
+    EXPECT_EQ(Processed(f).size(), 1u);
+}
+
+TEST(ScanLogList, KeepsAtMost30001Lines) {
+    test::RecordingHost host;
+    ScanLog log(host);
+    for (int i = 0; i < 30005; ++i) log.Log("line " + std::to_string(i), true);
+    EXPECT_EQ(log.Lines().size(), 30001u);
+    EXPECT_EQ(log.Lines().front(), "line 4");
+    EXPECT_EQ(log.Lines().back(), "line 30004");
+    log.Log("hidden", false);
+    EXPECT_EQ(log.Lines().back(), "line 30004");
+}
+
+}  // namespace
+}  // namespace trovex
