@@ -151,10 +151,17 @@ TEST(EmbeddedExtraction, CountersSwitchesNamesAndErrors) {
     f.engine.ScanDir(f.dir / "d", false);
     EXPECT_TRUE(std::filesystem::exists(f.Out("Other", "INTRO~001.AVI")));
     EXPECT_EQ(f.engine.Stats().OthersFound, 5u);
-    std::filesystem::permissions(f.Out("JPGs"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    f.dir.Write("d2/b.exe", test::PeBuilder().Add(10u, 7u, test::Bytes(jpeg.begin(), jpeg.end())).Build());
+    // A folder that cannot be made (a file is in the way): the item is
+    // reported and the next one is written.
+    f.dir.Write("blocker", std::string("x"));
+    f.settings.JPGDir = f.dir / "blocker/jpg";
+    f.dir.Write("d2/b.exe", test::PeBuilder()
+                                .Add(10u, 7u, test::Bytes(jpeg.begin(), jpeg.end()))
+                                .Add(10u, 8u, test::Bytes{1})
+                                .Build());
     f.engine.ScanDir(f.dir / "d2", false);
-    if (::geteuid() != 0) EXPECT_EQ(f.LinesStarting("Error accessing").size(), 1u);
+    EXPECT_EQ(f.LinesStarting("Error accessing"), std::vector<std::string>{"Error accessing \"7\" .."});
+    EXPECT_TRUE(std::filesystem::exists(f.Out("Other", "8.Rc")));
 }
 
 }  // namespace
