@@ -24,6 +24,8 @@ ini() {  # ini FILE LOGFILE
 }
 
 now() { date +%s.%N; }
+# Debian's 7zip package names its program 7zz; older ones 7z.
+SEVENZIP=$(command -v 7zz || command -v 7z)
 
 trovex_run() {  # trovex_run LOGFILE DIR -> seconds; peak RSS in $work/rss
   rm -rf "$work/out"
@@ -41,7 +43,7 @@ sevenzip_run() {
   t0=$(now)
   for f in "$corpus"/*; do
     n=$((n + 1))
-    7z x -y -bso0 -bsp0 -bse0 -o"$work/7z/$n" "$f" >/dev/null 2>&1 || true
+    "$SEVENZIP" x -y -bso0 -bsp0 -bse0 -o"$work/7z/$n" "$f" >/dev/null 2>&1 || true
   done
   t1=$(now)
   echo "$t1 - $t0" | bc

@@ -19,6 +19,7 @@ namespace {
 std::string TempPath() {
     static std::string path = [] {
         const char* dir = std::getenv("TMPDIR");
+        std::atexit([] { std::remove(TempPath().c_str()); });
         return std::string(dir ? dir : "/tmp") + "/trovex-fuzz-" + std::to_string(getpid()) + ".exe";
     }();
     return path;
