@@ -4,6 +4,7 @@
 
 namespace trovex::cli {
 int Dump(int argc, char** argv);
+int FormText(int argc, char** argv);
 }
 
 namespace {
@@ -11,7 +12,9 @@ namespace {
 void Usage() {
     std::fputs(
         "usage: trovex-cli dump FILE\n"
-        "  dump       the object tree of FILE with its header lines\n",
+        "       trovex-cli formtext FILE\n"
+        "  dump       the object tree of FILE with its header lines\n"
+        "  formtext   the text form of the compiled form stream in FILE\n",
         stderr);
 }
 
@@ -24,6 +27,7 @@ int main(int argc, char** argv) {
     }
     std::string cmd = argv[1];
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
+    if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     Usage();
     return 2;
 }
