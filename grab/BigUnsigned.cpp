@@ -178,7 +178,8 @@ Limbs Divide(const Limbs& n, const Limbs& d) {
         for (std::size_t i = 0; i < dn; ++i) {
             std::uint64_t p = qhat * v[i] + carry;
             carry = p >> 32;
-            std::int64_t t = static_cast<std::int64_t>(u[i + j]) - borrow - static_cast<std::int64_t>(p & 0xFFFFFFFFull);
+            std::int64_t t =
+                static_cast<std::int64_t>(u[i + j]) - borrow - static_cast<std::int64_t>(p & 0xFFFFFFFFull);
             u[i + j] = static_cast<std::uint32_t>(t);
             borrow = t < 0 ? 1 : 0;
         }

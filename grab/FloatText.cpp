@@ -157,7 +157,8 @@ std::string CurrencyToText(std::int64_t scaled) {
     if (scaled == 0) return "0";
     bool negative = scaled < 0;
     // The magnitude of the most negative value still fits unsigned.
-    std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
+    std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     int count = static_cast<int>(DigitsText(magnitude).size());
     std::uint64_t digits = magnitude;
     int exponent = count - 1 - 4;  // ten-thousandths

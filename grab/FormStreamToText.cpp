@@ -57,7 +57,10 @@ struct StreamEnd : std::runtime_error {
 // cut inside such a character would make the whole text undecodable.
 std::size_t Utf8SequenceAt(ByteView s, std::size_t at) {
     std::uint8_t lead = s.U8(at);
-    std::size_t n = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 1;
+    std::size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
+                    : lead >= 0xE0 && lead <= 0xEF ? 3
+                    : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                   : 1;
     if (n == 1 || !s.Contains(at, n)) return 1;
     std::string_view seq(reinterpret_cast<const char*>(s.Data() + at), n);
     return IsValidUtf8(seq) ? n : 1;
@@ -69,7 +72,8 @@ public:
 
     std::string Run() {
         static constexpr std::string_view signature = "TPF0";
-        if (!in_.View().Contains(0, 4) || std::string_view(reinterpret_cast<const char*>(in_.View().Data()), 4) != signature)
+        if (!in_.View().Contains(0, 4) ||
+            std::string_view(reinterpret_cast<const char*>(in_.View().Data()), 4) != signature)
             throw eFormStreamError("Not a form stream: the bytes at offset 0 are not the signature \"TPF0\"");
         in_.Skip(4, "signature");
         Object(0);
@@ -99,7 +103,14 @@ private:
     };
 
     void Indent(int level) { out_.append(static_cast<std::size_t>(level) * 2, ' '); }
-    void LineEnd() { out_ += "\r\n"; }
+    // Every line end checks the size; a line itself cannot outgrow its share
+    // of the stream by much.
+    void LineEnd() {
+        out_ += "\r\n";
+        if (out_.size() > MaxFormTextSize)
+            throw eFormStreamError(Format("The text form grows beyond %zu MiB at offset %zu",
+                                          MaxFormTextSize >> 20, in_.Position()));
+    }
     void NewLine(int level) {
         LineEnd();
         Indent(level);
@@ -121,7 +132,9 @@ private:
     std::uint32_t Length(std::string_view what) {
         std::size_t at = in_.Position();
         std::int32_t n = in_.I32(what);
-        if (n < 0) throw eFormStreamError(Format("Negative %.*s %d at offset %zu", static_cast<int>(what.size()), what.data(), n, at));
+        if (n < 0)
+            throw eFormStreamError(
+                Format("Negative %.*s %d at offset %zu", static_cast<int>(what.size()), what.data(), n, at));
         return static_cast<std::uint32_t>(n);
     }
 
@@ -147,8 +160,8 @@ private:
                 std::uint8_t type = in_.U8("child position");
                 if (type == vaInt8 || type == vaInt16 || type == vaInt32) position = Integer(type);
                 if (!position)
-                    throw eFormStreamError(Format("The child position at offset %zu is not an integer (value type %u)",
-                                                  typeAt, type));
+                    throw eFormStreamError(Format(
+                        "The child position at offset %zu is not an integer (value type %u)", typeAt, type));
             }
         }
         ByteView className = ShortString("class name");
@@ -274,8 +287,8 @@ private:
             }
             if (type != vaList)
                 throw eFormStreamError(Format(
-                    "The collection item at offset %zu does not start with a property list (value type %u)", itemAt,
-                    type));
+                    "The collection item at offset %zu does not start with a property list (value type %u)",
+                    itemAt, type));
             NewLine(level + 1);
             out_ += "item";
             if (index) out_ += " [" + std::to_string(*index) + "]";

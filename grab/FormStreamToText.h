@@ -5,6 +5,7 @@
 // written as the bytes they are, without any code-page conversion.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "ByteView.h"
@@ -17,9 +18,15 @@ namespace trovex {
 // stream from running the recursive conversion off the stack.
 inline constexpr int MaxFormNesting = 64;
 
+// The largest text the conversion builds. Real forms give a few megabytes at
+// most, but a small hostile stream of deeply indented one-byte values can
+// ask for over a hundred times its size.
+inline constexpr std::size_t MaxFormTextSize = 64u << 20;
+
 // Converts the stream; bytes after the end of the top object are ignored.
 // Throws eFormStreamError when the signature is wrong, a value type is
-// unknown, the stream ends early or nests deeper than MaxFormNesting.
+// unknown, the stream ends early, nests deeper than MaxFormNesting or its
+// text grows beyond MaxFormTextSize.
 std::string FormStreamToText(ByteView input);
 
 }  // namespace trovex

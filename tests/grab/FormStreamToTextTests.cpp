@@ -232,7 +232,8 @@ TEST(FormStreamToText, CollectionsWithAndWithoutIndices) {
 // A string property of the top object: "  Caption = " and the string form.
 std::string CaptionText(const FormStreamBuilder& value) {
     FormStreamBuilder b;
-    b.Signature().Object("TForm1", "Form1").Name("Caption").Bytes(std::string(value.Data().begin(), value.Data().end()));
+    b.Signature().Object("TForm1", "Form1").Name("Caption");
+    b.Bytes(std::string(value.Data().begin(), value.Data().end()));
     b.End().End();
     std::string text = Convert(b);
     std::string head = Lines({"object Form1: TForm1"}) + "  Caption = ";
@@ -250,6 +251,8 @@ std::string LongString(const std::string& s) {
 
 TEST(FormStreamToText, LongStringsWrapAfter64Characters) {
     const std::string a64(64, 'a'), a63(63, 'a');
+    std::string codes64;
+    for (int i = 0; i < 64; ++i) codes64 += "#1";
     struct Case { const char* label; std::string in; std::string text; } cases[] = {
         {"64 characters stay on the property line", a64, "'" + a64 + "'"},
         {"65 start on a new line and are cut", a64 + "b", "\r\n    '" + a64 + "' +\r\n    'b'"},
@@ -259,8 +262,7 @@ TEST(FormStreamToText, LongStringsWrapAfter64Characters) {
          "\r\n    '" + std::string(64, 'y') + "' +\r\n    '" + std::string(64, 'y') + "' +\r\n    'yy'"},
         {"cut before a coded character", a64 + "\r\nb", "\r\n    '" + a64 + "' +\r\n    #13#10'b'"},
         {"codes count one character each", std::string(70, '\1'),
-         "\r\n    " + [] { std::string s; for (int i = 0; i < 64; ++i) s += "#1"; return s; }() +
-             " +\r\n    #1#1#1#1#1#1"},
+         "\r\n    " + codes64 + " +\r\n    #1#1#1#1#1#1"},
         // A UTF-8 character is never parted; a lone high byte is one character.
         {"UTF-8 sequence at the cut", a63 + "\xC3\xA9" + std::string(10, 'b'),
          "\r\n    '" + a63 + "\xC3\xA9' +\r\n    '" + std::string(10, 'b') + "'"},
@@ -369,6 +371,17 @@ TEST(FormStreamToText, NestingIsBounded) {
     collections.Signature().Object("T", "");
     for (int i = 0; i < MaxFormNesting; ++i) collections.Name("C").Collection().Item();
     EXPECT_EQ(RejectionOf(collections.View()).rfind(tooDeep, 0), 0u);
+}
+
+TEST(FormStreamToText, TextSizeIsBounded) {
+    // 600,000 one-byte values at the deepest level ask for about 80 MB of
+    // text: indentation of 128 blanks, "False" and the line end each.
+    FormStreamBuilder b;
+    b.Signature().Object("T", "").Name("P");
+    b.Bytes(std::string(MaxFormNesting - 1, '\1'));
+    b.Bytes(std::string(600000, '\x08'));
+    std::string message = RejectionOf(b.View());
+    EXPECT_EQ(message.rfind("The text form grows beyond 64 MiB at offset ", 0), 0u) << message;
 }
 
 }  // namespace
