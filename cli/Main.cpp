@@ -5,6 +5,7 @@
 namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
+int FormText(int argc, char** argv);
 }
 
 namespace {
@@ -14,7 +15,8 @@ void Usage() {
         "usage: trovex-cli COMMAND ...\n"
         "  dump FILE                  the object tree of FILE with its header lines\n"
         "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes] [--set KEY=VALUE ...]\n"
-        "                             a scan with the settings of an INI file\n",
+        "                             a scan with the settings of an INI file\n"
+        "  formtext FILE              the text form of the compiled form stream in FILE\n",
         stderr);
 }
 
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
     std::string cmd = argv[1];
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
+    if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     Usage();
     return 2;
 }
