@@ -125,3 +125,41 @@ TEST(FormImages, DamagedBlocksAndUnwritableFolders) {
 
 }  // namespace
 }  // namespace trovex
+
+#include "FormStreamBuilder.h"
+
+namespace trovex {
+namespace {
+
+TEST(FormResources, ScanWritesTheFormItsTextAndItsPictures) {
+    test::EngineFixture f;
+    test::FormStreamBuilder form;
+    form.Signature().Object("TForm1", "Form1").Name("Caption").String("Pictures");
+    form.Name("").Object("TSpeedButton", "SpeedButton1").Name("Glyph.Data").Binary(Glyph(16, 16)).Name("").End();
+    form.Object("TSpeedButton", "SpeedButton2").Name("Glyph.Data").Binary(Glyph(24, 24)).Name("").End();
+    form.Object("TImage", "Image1").Name("Picture.Data").Binary(IconPicture()).Name("").End();
+    form.End().End();
+    f.dir.Write("d/app.exe", test::PeBuilder().Add(10u, std::string("TFORM1"), form.Data()).Build());
+    f.settings.SrchDlg = f.settings.SaveFrmText = f.settings.ScanDFM = true;
+    f.engine.ScanDir(f.dir / "d", false);
+    EXPECT_EQ(test::ReadFileBytes(f.Out("Dialogs", "TFORM1.DFM")), form.Data());
+    std::string text = test::ReadFileText(f.Out("Dialogs", "TFORM1.Txt"));
+    EXPECT_EQ(text.rfind("object Form1: TForm1\r\n  Caption = 'Pictures'\r\n", 0), 0u) << text;
+    EXPECT_EQ(test::ReadFileBytes(f.settings.BmpDir + "/SpeedButton1.BMP"), BmpFile(16, 16));
+    EXPECT_EQ(test::ReadFileBytes(f.settings.BmpDir + "/SpeedButton2.BMP"), BmpFile(24, 24));
+    EXPECT_TRUE(std::filesystem::exists(f.settings.IcoDir + "/Image1.ICO"));
+    EXPECT_EQ(f.engine.Stats().OthersSaved, 2u);  // the .DFM and its text
+    EXPECT_EQ(f.engine.Stats().BitmapsSaved, 2u);
+    EXPECT_EQ(f.engine.Stats().IconsSaved, 1u);
+
+    // A stream the converter rejects: the .DFM stays, the item is reported.
+    test::FormStreamBuilder bad;
+    bad.Signature().Object("TForm1", "Form1").Name("Caption").Byte(99);
+    f.dir.Write("e/bad.exe", test::PeBuilder().Add(10u, std::string("TFORM2"), bad.Data()).Build());
+    f.engine.ScanDir(f.dir / "e", false);
+    EXPECT_TRUE(std::filesystem::exists(f.Out("Dialogs", "TFORM2.DFM")));
+    EXPECT_EQ(f.LinesStarting("Error accessing"), std::vector<std::string>{"Error accessing \"TFORM2\" .."});
+}
+
+}  // namespace
+}  // namespace trovex

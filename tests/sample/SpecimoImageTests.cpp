@@ -103,3 +103,23 @@ TEST(SpecimoImage, VersionInformation) {
 
 }  // namespace
 }  // namespace trovex
+
+#include "FormStreamToText.h"
+
+namespace trovex {
+namespace {
+
+TEST(SpecimoImage, FormResourceConvertsToItsText) {
+    Specimo s;
+    tResourceItem* form = s.Find("RCData", "TFORM1");
+    ASSERT_NE(form, nullptr);
+    std::string text = FormStreamToText(form->Bytes());
+    EXPECT_EQ(text.rfind("object Form1: TForm1\r\n", 0), 0u);
+    for (const char* line : {"  Caption = 'Test program for Trovex'\r\n", "  ClientWidth = 441\r\n",
+                             "  ClientHeight = 118\r\n", "  Font.Name = 'Arial'\r\n", "    Picture.Data = {\r\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
+    EXPECT_EQ(text.substr(text.size() - 5), "end\r\n");
+}
+
+}  // namespace
+}  // namespace trovex
