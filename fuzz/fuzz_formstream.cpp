@@ -1,17 +1,64 @@
 // Compiled form streams come straight out of scanned files: convert every
-// input to text; a rejected stream is the expected outcome for most of them.
+// input to text (a rejected stream is the expected outcome for most), then
+// run the picture extraction on the text into a temporary folder, as a scan
+// with ScanDFM does.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 
+#include "AppSettings.h"
+#include "FormImages.h"
 #include "FormStreamToText.h"
+#include "GrabHost.h"
+#include "GrabStats.h"
+
+namespace {
+
+class QuietHost : public trovex::GrabHost {
+public:
+    bool Confirm(const std::string&) override { return false; }
+    void ShowMessage(trovex::MessageKind, const std::string&) override {}
+    bool MoveToTrash(const std::string&) override { return false; }
+};
+
+const std::string& Folder() {
+    static std::string folder = [] {
+        std::string f = (std::filesystem::temp_directory_path() / ("trovex-fuzz-form-" + std::to_string(getpid())))
+                            .string();
+        std::atexit([] { std::filesystem::remove_all(Folder()); });
+        return f;
+    }();
+    return folder;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string text;
     try {
-        std::string text = trovex::FormStreamToText(trovex::ByteView(data, size));
-        // Touch the result so the whole text is built and read.
-        volatile std::size_t length = text.size();
-        (void)length;
+        text = trovex::FormStreamToText(trovex::ByteView(data, size));
     } catch (const trovex::eFormStreamError&) {
+        return 0;
     }
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    trovex::AppSettings settings;
+    settings.BmpDir = Folder() + "/bmp";
+    settings.IcoDir = Folder() + "/ico";
+    settings.JPGQuality = 75;
+    trovex::GrabStats stats;
+    QuietHost host;
+    trovex::ExtractFormImages(lines, size % 2 == 1, "", settings, stats, host);
+    std::error_code ec;
+    std::filesystem::remove_all(Folder(), ec);
     return 0;
 }
