@@ -253,14 +253,21 @@ std::string ReadMenuText(Reader<eExeError>& r, bool wide) {
 
 }  // namespace
 
-void tMenuResource::AddLine(tStrings& target, bool popup, bool separator, const std::string& text,
-                            std::uint32_t id) {
+bool tMenuResource::AddItem(tStrings& target, std::vector<bool>& endFlags, bool popup, bool last, bool separator,
+                            const std::string& text, std::uint32_t id) {
     std::string line;
     if (popup)
         line = text.empty() ? "POPUP MENUITEM SEPARATOR" : "POPUP \"" + text + "\"";
     else
         line = separator ? "MENUITEM SEPARATOR" : Format("MENUITEM \"%s\",  %u", text.c_str(), id);
     target.push_back(Indent + line);
+    if (popup) {
+        endFlags.push_back(last);
+        ++Level;
+        Indent += "  ";
+        return true;
+    }
+    return !last || CloseLevels(target, endFlags);
 }
 
 bool tMenuResource::CloseLevels(tStrings& target, std::vector<bool>& endFlags) {
@@ -294,14 +301,7 @@ void tMenuResource::AssignTo(tStrings& target) {
             bool popup = (flags & 0x10) != 0;
             std::uint16_t id = popup ? 0 : r.U16(what);
             std::string text = ReadMenuText(r, wide);
-            AddLine(target, popup, text.empty(), text, id);
-            if (popup) {
-                endFlags.push_back((flags & 0x80) != 0);
-                ++Level;
-                Indent += "  ";
-            } else if ((flags & 0x80) && !CloseLevels(target, endFlags)) {
-                return;
-            }
+            if (!AddItem(target, endFlags, popup, (flags & 0x80) != 0, text.empty(), text, id)) return;
         }
     } else if (version == 1) {
         // The extended layout (MENUEX): the header's offset leads to the
@@ -323,14 +323,8 @@ void tMenuResource::AssignTo(tStrings& target) {
                 r.U32(what);  // help id
             }
             constexpr std::uint32_t kSeparatorType = 0x800;
-            AddLine(target, popup, (type & kSeparatorType) != 0 || text.empty(), text, id);
-            if (popup) {
-                endFlags.push_back((flags & 0x80) != 0);
-                ++Level;
-                Indent += "  ";
-            } else if ((flags & 0x80) && !CloseLevels(target, endFlags)) {
-                return;
-            }
+            bool separator = (type & kSeparatorType) != 0 || text.empty();
+            if (!AddItem(target, endFlags, popup, (flags & 0x80) != 0, separator, text, id)) return;
         }
     } else {
         throw eExeError(Format("Unknown menu template version %u", unsigned(version)));

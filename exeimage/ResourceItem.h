@@ -170,7 +170,10 @@ public:
     int Level = 0;
 
 private:
-    void AddLine(tStrings& target, bool popup, bool separator, const std::string& text, std::uint32_t id);
+    // Adds an item's line and opens or closes levels; false once the menu
+    // has ended.
+    bool AddItem(tStrings& target, std::vector<bool>& endFlags, bool popup, bool last, bool separator,
+                 const std::string& text, std::uint32_t id);
     // Closes the current level after its last item; false once the top
     // level is closed (the menu ends there).
     bool CloseLevels(tStrings& target, std::vector<bool>& endFlags);

@@ -43,14 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const trovex::eFormStreamError&) {
         return 0;
     }
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
+    std::vector<std::string> lines = trovex::SplitFormLines(text);
     trovex::AppSettings settings;
     settings.BmpDir = Folder() + "/bmp";
     settings.IcoDir = Folder() + "/ico";

@@ -13,17 +13,7 @@ void WriteFormText(GrabEngine& engine, ByteView form, const std::string& target,
     AppSettings& s = engine.Settings();
     if (!s.SaveFrmText) return;
     std::string text = FormStreamToText(form);
-    if (s.ScanDFM) {
-        std::vector<std::string> lines;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find("\r\n", start);
-            if (end == std::string::npos) end = text.size();
-            lines.push_back(text.substr(start, end - start));
-            start = end + 2;
-        }
-        ExtractFormImages(lines, false, prefix, s, engine.Stats(), engine.Host());
-    }
+    if (s.ScanDFM) ExtractFormImages(SplitFormLines(text), false, prefix, s, engine.Stats(), engine.Host());
     std::string path = target.substr(0, target.rfind('.')) + ".Txt";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -84,6 +84,18 @@ void ToJpeg(const std::string& target, bool icon, const AppSettings& settings, G
 
 }  // namespace
 
+std::vector<std::string> SplitFormLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
 bool ExtractFormImages(const std::vector<std::string>& lines, bool toJpeg, std::string prefix,
                        const AppSettings& settings, GrabStats& stats, GrabHost& host) {
     bool open = false;

@@ -12,6 +12,9 @@ struct AppSettings;
 struct GrabStats;
 class GrabHost;
 
+// The lines of a form's text form (CR LF separated).
+std::vector<std::string> SplitFormLines(const std::string& text);
+
 // Processes the text lines of one form. Counts in `stats` (bitmaps, icons,
 // and with `toJpeg` pictures); names files by the settings' FilMode and
 // DirMode. A file that cannot be created ends the run with a message

@@ -12,13 +12,8 @@ namespace {
 
 using test::Bytes;
 using test::PeBuilder;
+using test::Names;
 using test::TempDir;
-
-std::vector<std::string> Names(tExeObjList* list) {
-    std::vector<std::string> out;
-    for (tExeObjItem* i : list->GetItems()) out.push_back(i->GetName());
-    return out;
-}
 
 Bytes MzFile(std::uint32_t newHeader, std::uint16_t relocTable, std::uint16_t relocs, std::size_t size,
              const std::string& signature = "") {

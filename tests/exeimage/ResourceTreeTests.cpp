@@ -12,13 +12,8 @@ namespace {
 using test::Bytes;
 using test::NeBuilder;
 using test::PeBuilder;
+using test::Names;
 using test::TempDir;
-
-std::vector<std::string> Names(tExeObjList* list) {
-    std::vector<std::string> out;
-    for (tExeObjItem* i : list->GetItems()) out.push_back(i->GetName());
-    return out;
-}
 
 tResourceItem* Res(tExeObjItem* item) { return dynamic_cast<tResourceItem*>(item); }
 

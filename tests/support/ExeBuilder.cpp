@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ByteWriter.h"
+#include "ExeImage.h"
 #include "Text.h"
 
 namespace trovex::test {
@@ -343,6 +344,12 @@ Bytes MakeMenuEx(const std::vector<MenuExItem>& items) {
         if (it.Flags & 0x01) w.Align(4).U32(0x1234);
     }
     return w.Take();
+}
+
+std::vector<std::string> Names(tExeObjList* list) {
+    std::vector<std::string> out;
+    for (tExeObjItem* i : list->GetItems()) out.push_back(i->GetName());
+    return out;
 }
 
 std::string RealExecutable(const std::string& path) {

@@ -95,6 +95,17 @@ struct MenuExItem {
 };
 Bytes MakeMenuEx(const std::vector<MenuExItem>& items);
 
+}  // namespace trovex::test
+
+namespace trovex {
+class tExeObjList;
+}
+
+namespace trovex::test {
+
+// The names of a list's items, in order.
+std::vector<std::string> Names(tExeObjList* list);
+
 // Paths of real Windows executables shipped by Debian packages; empty when
 // the file is not installed.
 std::string RealExecutable(const std::string& path);
