@@ -133,7 +133,7 @@ done < <(find "$work/trovex/Bitmaps" -type f -print0 2>/dev/null)
 echo "== bitmaps, icons and cursors of $(find "$corpus" -maxdepth 1 -type f | wc -l) files in $corpus"
 printf '%-8s %7s %7s %10s\n' kind 7-Zip Trovex "7-Zip's also in Trovex"
 printf '%s\n' "${rows[@]}"
-printf 'time     %6.2fs %6.2fs\n' "$(echo "$t2 - $t1" | bc)" "$(echo "$t1 - $t0" | bc)"
+awk -v a="$t0" -v b="$t1" -v c="$t2" 'BEGIN { printf "time     %6.2fs %6.2fs\n", c - b, b - a }'
 echo "icotool -l: $ico_files files, $ico_bad refused; identify: $bmp_files files, $bmp_bad refused"
 grep -E '^(Bitmaps|Cursors|Icons):' "$work/trovex.out" | tr -s '\t' ' ' | sed 's/^/trovex summary: /'
 [ "$missing_total" -eq 0 ] && [ "$ico_bad" -eq 0 ] && [ "$bmp_bad" -eq 0 ]
