@@ -73,6 +73,7 @@ bool GrabEngine::ScanStart() {
         copyrightConfirmed_ = true;
     }
     stats_ = GrabStats();
+    written_.Clear();
     std::string ext = settings_.ExtDefs;
     std::size_t b = ext.find_first_not_of(';');
     ext = b == std::string::npos ? "" : ext.substr(b, ext.find_last_not_of(';') - b + 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppSettings.h"
+#include "ContentIndex.h"
 #include "GrabHost.h"
 #include "GrabStats.h"
 #include "ScanLog.h"
@@ -43,6 +44,8 @@ public:
     GrabStats& Stats() { return stats_; }
     ScanLog& Lines() { return log_; }
     const ScanLog& Lines() const { return log_; }
+    // The picture files written in this scan, by content (NoDupes).
+    ContentIndex& WrittenFiles() { return written_; }
     // Whether the last scan start succeeded (the scan ran).
     bool LastScanRan() const { return startComplete_; }
 
@@ -66,6 +69,7 @@ private:
     std::string logFile_;
     GrabStats stats_;
     ScanLog log_;
+    ContentIndex written_;
     bool startComplete_ = false;
     bool singleFile_ = false;
     bool copyrightConfirmed_ = false;

@@ -1,0 +1,29 @@
+// Writing the files of a scan: whole or not at all.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ByteView.h"
+
+namespace trovex {
+
+// A file of the scan's output that could not be written.
+class OutputFileError : public std::runtime_error {
+public:
+    explicit OutputFileError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// Creates (or replaces) `path` with `bytes`. When the file cannot be written
+// in full (disk full, folder gone) what was written is removed again and
+// OutputFileError is thrown, so no half picture is left to pass for a good one.
+void WriteOutputFile(const std::string& path, ByteView bytes);
+
+// A text file: every line followed by a carriage return and a line feed.
+void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// Creates `folder` with its parents; false when it does not exist afterwards.
+bool CreateOutputFolder(const std::string& folder);
+
+}  // namespace trovex
