@@ -7,6 +7,7 @@
 #include "EmbeddedSignatures.h"
 #include "ExeImage.h"
 #include "ResourceItem.h"
+#include "SettingsVersion.h"
 #include "VersionResource.h"
 
 namespace trovex {
@@ -81,6 +82,8 @@ TEST(SpecimoImage, VersionInformation) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d.%04d.%04d.%04d", parts[0], parts[1], parts[2], parts[3]);
     EXPECT_STREQ(text, "0001.0000.0002.0001");
+    EXPECT_EQ(VersionFromFile(SPECIMO_EXE), (FileVersion{1, 0, 2, 1}));
+    EXPECT_EQ(VersionFromFile("/nonexistent/file.exe"), FileVersion{});
     Specimo s;
     tVersionInfo info = ParseVersionInfo(
         dynamic_cast<tResourceItem*>(s.types.at("Version")->Child(0))->Bytes(), true);
