@@ -96,10 +96,11 @@ QFont DialogFonts::CaptionFont() { return Font("Tahoma", PointsToPixels(8), 700)
 QFont DialogFonts::MenuFont() { return Font("Tahoma", PointsToPixels(8), 400); }
 
 int DialogFonts::LineHeight(const QFont& font) {
+    QFontInfo info(font);
+    bool outline = QFontDatabase::isScalable(info.family(), info.styleName());
     QRawFont raw = QRawFont::fromFont(font);
     QByteArray os2 = raw.fontTable("OS/2");
     QByteArray head = raw.fontTable("head");
-    bool outline = !raw.fontTable("glyf").isEmpty() || !raw.fontTable("CFF ").isEmpty();
     if (outline && os2.size() >= 78 && head.size() >= 20) {
         int unitsPerEm = static_cast<std::uint16_t>(Be16(head, 18));
         int winAscent = static_cast<std::uint16_t>(Be16(os2, 74));
