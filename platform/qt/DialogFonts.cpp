@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QRawFont>
 
-#include "DialogStyles.h"
 #include "DialogTemplate.h"
 #include "Text.h"
 
