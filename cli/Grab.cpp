@@ -7,16 +7,20 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
 #include "GrabEngine.h"
 #include "ProgramFolder.h"
+#include "QtDialogRenderer.h"
 #include "SettingsFields.h"
 #include "SettingsFile.h"
 
 namespace trovex::cli {
+
+std::unique_ptr<QApplication> MakeOffscreenApplication();
 
 namespace {
 
@@ -52,10 +56,14 @@ public:
         QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
         return QFile::moveToTrash(QString::fromStdString(path));
     }
+    bool RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture) override {
+        return dialogs_.RenderDialog(image, dialog, stripped, picture);
+    }
 
 private:
     AppSettings& settings_;
     bool yes_;
+    QtDialogRenderer dialogs_;
 };
 
 int Usage() {
@@ -117,6 +125,7 @@ int Grab(int argc, char** argv) {
         }
     }
     std::signal(SIGINT, OnInterrupt);
+    std::unique_ptr<QApplication> app = MakeOffscreenApplication();
     TerminalHost host(settings, yes);
     GrabEngine engine(settings, host, ini, ProgramFolder() + "Trovex.LOG");
     if (all) engine.ScanAll();

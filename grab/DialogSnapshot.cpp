@@ -1,14 +1,44 @@
 #include "DialogSnapshot.h"
 
+#include "ExeImage.h"
 #include "GrabEngine.h"
+#include "Pictures.h"
+#include "ResourceItem.h"
+#include "ResourceLookup.h"
+#include "SnapshotPicture.h"
 
 namespace trovex {
 
+namespace {
+
+constexpr std::uint32_t kTypeDialog = 5;
+
+}  // namespace
+
 void SnapshotDialog(GrabEngine& engine, tResourceItem& item, const std::string& dlgTarget) {
-    try {
-        engine.Log("Can't re-create this dialog.");
-    } catch (...) {
+    AppSettings& s = engine.Settings();
+    if (!s.SaveFrmBmp) return;
+    // The scanned file is opened again, as a module of data: its resources
+    // are read, none of its code runs.
+    tExeImage module(s.CurrentFile);
+    if (module.Status != StatusOk || (module.Kind != ImageKind::PE && module.Kind != ImageKind::NE)) {
+        engine.Log("Unable to load access dialogs of " + dlgTarget);
+        return;
     }
+    tResourceItem* dialog = nullptr;
+    try {
+        dialog = FindResource(module, kTypeDialog, item.ResourceLookupName());
+    } catch (const eExeError&) {
+        // A directory too damaged to find the dialog in again.
+    }
+    int stripped = 0;
+    Pixmap picture;
+    if (!dialog || !engine.Host().RenderDialog(module, *dialog, stripped, picture)) {
+        engine.Log("Can't re-create this dialog.");
+        return;
+    }
+    engine.ProcessMessages();
+    WriteSnapshotPicture(s, picture, dlgTarget);
 }
 
 }  // namespace trovex

@@ -1,5 +1,4 @@
-// The picture of a re-created dialog, saved beside the dialog's .DLG file
-// when SaveFrmBmp is on.
+// The picture of a dialog that a scan keeps beside its .DLG file.
 #pragma once
 
 #include <string>
@@ -9,9 +8,13 @@ namespace trovex {
 class GrabEngine;
 class tResourceItem;
 
-// Called after the dialog template `item` was written to `dlgTarget`, only
-// when SaveFrmBmp is on. Never throws. Without a dialog re-creation at hand
-// the snapshot is skipped with the line "Can't re-create this dialog.".
+// When SaveFrmBmp is on: opens the scanned file (CurrentFile) again as a
+// module of data, re-creates the dialog `item` from it through the host and
+// writes the picture under the name of `dlgTarget` with ".BMP", or with
+// SaveFrmJPG as a progressive JPEG of quality JPGQuality with ".JPG". Logs
+// "Unable to load access dialogs of " + dlgTarget when the file cannot be
+// opened that way, and "Can't re-create this dialog." when the dialog cannot
+// be re-created. Errors writing the picture are raised to the caller.
 void SnapshotDialog(GrabEngine& engine, tResourceItem& item, const std::string& dlgTarget);
 
 }  // namespace trovex

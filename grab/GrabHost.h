@@ -9,6 +9,9 @@
 
 namespace trovex {
 
+class tExeImage;
+class tResourceItem;
+
 enum class MessageKind { Error, Warning, Information };
 
 class GrabHost {
@@ -35,6 +38,13 @@ public:
     // Moves a file or folder to the user's trash; false when that failed.
     virtual bool MoveToTrash(const std::string& path) = 0;
     virtual void Beep() {}
+    // Re-creates the dialog resource `dialog` of `image` and draws it, frame
+    // included, into `picture`; `stripped` gets how many controls had to be
+    // dropped from the end of its template. False when it cannot be
+    // re-created (a host without windows never can).
+    virtual bool RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture) {
+        return false;
+    }
 };
 
 }  // namespace trovex
