@@ -386,8 +386,8 @@ QImage SplashPicture() {
     const struct {
         qreal X, Y, Angle;
         Glyph G;
-    } tiles[] = {{300, 14, -8, Glyph::Organizer}, {352, 40, 6, Glyph::ScanFile}, {404, 12, -4, Glyph::ScanNG},
-                 {412, 70, 10, Glyph::ResBrow},   {340, 86, -6, Glyph::About},   {292, 66, 4, Glyph::ScanAll}};
+    } tiles[] = {{328, 10, -8, Glyph::Organizer}, {376, 36, 6, Glyph::ScanFile}, {420, 8, -4, Glyph::ScanNG},
+                 {420, 72, 10, Glyph::ResBrow},   {372, 84, -6, Glyph::About},   {326, 62, 4, Glyph::ScanAll}};
     for (const auto& t : tiles) {
         p.save();
         p.translate(t.X + 20, t.Y + 20);
@@ -401,10 +401,10 @@ QImage SplashPicture() {
     p.drawImage(QRectF(14, 15, 96, 96), AppIconImage(192));
     p.drawImage(QRectF(118, 18, 170, 62), NameImage(340, 124));
     QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPixelSize(13);
+    f.setPixelSize(12);
     p.setFont(f);
     p.setPen(kTeal.darker(130));
-    p.drawText(QRectF(122, 80, 180, 20), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(122, 80, 200, 20), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("digs the media out of programs"));
     return image;
 }

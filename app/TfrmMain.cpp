@@ -244,10 +244,10 @@ void TfrmMain::CreateToolbars() {
         tb->setContentsMargins(3, 3, 3, 3);
         // The wallpaper, unless the bar has been made black.
         if (tb->palette().color(QPalette::Window) != Qt::black) {
-            QPalette pal = tb->palette();
-            pal.setBrush(QPalette::Window, QBrush(QPixmap::fromImage(ToolbarWallpaper(64, 34))));
-            tb->setPalette(pal);
-            tb->setAutoFillBackground(true);
+            QImage paper = ToolbarWallpaper(64, 34);
+            tb->setStyleSheet(QStringLiteral("QToolBar { border: none; background: qlineargradient(x1:0, y1:0, "
+                                             "x2:0, y2:1, stop:0 %1, stop:1 %2); }")
+                                  .arg(paper.pixelColor(0, 0).name(), paper.pixelColor(0, 32).name()));
         }
         return tb;
     };
