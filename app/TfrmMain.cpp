@@ -239,7 +239,7 @@ void TfrmMain::CreateToolbars() {
         auto* tb = addToolBar(name);
         tb->setObjectName(name);
         tb->setMovable(true);
-        tb->setIconSize(QSize(20, 20));
+        tb->setIconSize(QSize(18, 18));
         tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
         tb->setContentsMargins(3, 3, 3, 3);
         // The wallpaper, unless the bar has been made black.
@@ -255,7 +255,7 @@ void TfrmMain::CreateToolbars() {
         auto* b = new QToolButton(tb);
         b->setObjectName(QString::fromUtf8(name));
         b->setAutoRaise(true);
-        b->setFixedSize(30, 29);
+        b->setFixedSize(24, 23);
         if (action) b->setDefaultAction(action);
         tb->addWidget(b);
         return b;

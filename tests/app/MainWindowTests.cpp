@@ -115,6 +115,33 @@ TEST(MainWindow, StopAsksAndAnswerNoKeepsScanning) {
     EXPECT_FALSE(IniFile(f.ini).ReadString("Config", "LastDirScanned", "").empty());
 }
 
+TEST(MainWindow, ClosingDuringAScanStopsItAndClosesAfterwards) {
+    AppFixture f;
+    std::string folder = ScanFolder(f.dir);
+    TfrmMain main;
+    main.show();
+    bool refused = false;
+    QObject::connect(&main, &TfrmMain::JobWindowReady, &main, [&](QWidget* child) {
+        QTimer::singleShot(0, &main, [&, child] {
+            // The grab window runs the scan in its own calls: it must stay.
+            EXPECT_FALSE(child->close());
+            refused = main.isVisible();
+            main.close();
+            EXPECT_TRUE(main.isVisible());
+            EXPECT_TRUE(Settings().StopFlag);
+        });
+    });
+    Settings().PendingScanDir = folder;
+    main.StartJob(TfrmMain::Job::ScanDir);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(f.Saw(PromptKind::Information, "Stopped at your request !"));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(main.isVisible());
+    // The toolbar state and the recent list reached the settings file.
+    EXPECT_FALSE(IniFile(f.ini).ReadString("MainProperties\\TfrmMainToolbar", "State", "").empty());
+    EXPECT_EQ(IniFile(f.ini).ReadString("MainProperties\\TfrmMain.ResHist", "Item_0", ""), folder);
+}
+
 TEST(RecentScans, MoveToTopIgnoringCaseAndTwelveEntries) {
     RecentScans recent;
     for (int i = 0; i < 14; ++i) recent.Add(QStringLiteral("/data/d%1").arg(i));
