@@ -66,6 +66,12 @@ QString WidenShortYear(const QString& format) {
     return out;
 }
 
+QString ProgramShortDateFormat() {
+    if (ShortDateFormatStore().isEmpty())
+        ShortDateFormatStore() = WidenShortYear(QLocale().dateFormat(QLocale::ShortFormat));
+    return ShortDateFormatStore();
+}
+
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Trovex"));

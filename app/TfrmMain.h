@@ -85,5 +85,7 @@ private:
 // "dd.MM.yy" becomes "dd.MM.yyyy": a short date format with a two-digit
 // year gets four digits; any other format stays as it is.
 QString WidenShortYear(const QString& format);
+// The short date format the windows show dates in: the user's, widened.
+QString ProgramShortDateFormat();
 
 }  // namespace trovex

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -60,6 +61,9 @@ TEST(MainWindow, ActionStatesBeforeDuringAndAfterAScan) {
             EXPECT_EQ(main.Button("siScanAll")->defaultAction(), grab->ScanAllAction());
             EXPECT_FALSE(main.Button("siScanAll")->isEnabled());
             EXPECT_FALSE(grab->LogList().isEnabled());
+            // The scan's status hint is in the main window's status bar.
+            EXPECT_TRUE(main.statusBar()->currentMessage().startsWith("Scanning "))
+                << main.statusBar()->currentMessage().toStdString();
         });
     });
     Settings().PendingScanDir = folder;
