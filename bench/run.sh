@@ -6,3 +6,5 @@ bash bench/corpus.sh "$@"
 cmake --build build -j2 --target bench_exeimage >/dev/null
 echo "== image model: open and walk every file vs. cat"
 build/bin/bench_exeimage build/bench-corpus 5
+echo "== desktop program vs. trovex-cli, the log shown in the window"
+bash bench/gui_bench.sh

@@ -16,13 +16,16 @@ using namespace trovex;
 
 namespace {
 
-std::string TempPath() {
-    static std::string path = [] {
+// The path outlives every static object: the exit handler that removes the
+// file runs after static destructors.
+const std::string& TempPath() {
+    static const std::string* path = [] {
         const char* dir = std::getenv("TMPDIR");
-        std::atexit([] { std::remove(TempPath().c_str()); });
-        return std::string(dir ? dir : "/tmp") + "/trovex-fuzz-" + std::to_string(getpid()) + ".exe";
+        auto* p = new std::string(std::string(dir ? dir : "/tmp") + "/trovex-fuzz-" + std::to_string(getpid()) + ".exe");
+        std::atexit([] { std::remove(path->c_str()); });
+        return p;
     }();
-    return path;
+    return *path;
 }
 
 void Walk(tExeObjList* list, int depth) {
@@ -57,7 +60,7 @@ void Walk(tExeObjList* list, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::string path = TempPath();
+    const std::string& path = TempPath();
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);

@@ -24,14 +24,19 @@ public:
     bool MoveToTrash(const std::string&) override { return false; }
 };
 
+// The folder outlives every static object: the exit handler that removes it
+// runs after static destructors.
 const std::string& Folder() {
-    static std::string folder = [] {
-        std::string f = (std::filesystem::temp_directory_path() / ("trovex-fuzz-form-" + std::to_string(getpid())))
-                            .string();
-        std::atexit([] { std::filesystem::remove_all(Folder()); });
+    static const std::string* folder = [] {
+        auto* f = new std::string(
+            (std::filesystem::temp_directory_path() / ("trovex-fuzz-form-" + std::to_string(getpid()))).string());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(*folder, ec);
+        });
         return f;
     }();
-    return folder;
+    return *folder;
 }
 
 }  // namespace

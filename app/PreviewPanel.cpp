@@ -1,0 +1,142 @@
+#include "PreviewPanel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Pictures.h"
+
+namespace trovex {
+
+namespace {
+
+// Files above this size are not previewed: the preview is a glance, and a
+// picture this large would take seconds to decode on the window's thread.
+constexpr qint64 kMaxPreviewBytes = 64 * 1024 * 1024;
+
+QImage LoadPicture(const QString& path, const char* format) {
+    QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxPreviewBytes) return {};
+    QImageReader reader(path, format);
+    reader.setDecideFormatFromContent(format == nullptr);
+    QImage image = reader.read();
+    if (!image.isNull()) return image;
+    // Our own decoders know the bitmaps of old executables that Qt's readers
+    // refuse (RLE, bit fields, core headers).
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = file.readAll();
+    ByteView view(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size()));
+    try {
+        if (bytes.startsWith("BM")) return ImageOfPixmap(DecodeBmpFile(view));
+        if (IsJpeg(view)) return ImageOfPixmap(DecodeJpeg(view));
+        if (IsPng(view)) return ImageOfPixmap(DecodePng(view));
+    } catch (const PictureError&) {
+    }
+    return {};
+}
+
+}  // namespace
+
+QImage ImageOfPixmap(const Pixmap& picture) {
+    if (picture.IsNull()) return {};
+    QImage view(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
+                picture.Width * 4, QImage::Format_ARGB32);
+    return view.copy();
+}
+
+PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    img1_ = new QLabel(this);
+    img1_->setObjectName(QStringLiteral("Img1"));
+    img1_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(img1_, 1);
+    textArea_ = new QScrollArea(this);
+    textArea_->setWidgetResizable(true);
+    textArea_->setFrameShape(QFrame::NoFrame);
+    lblInfo_ = new QLabel(textArea_);
+    lblInfo_->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInfo_->setTextFormat(Qt::PlainText);
+    lblInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    textArea_->setWidget(lblInfo_);
+    layout->addWidget(textArea_, 1);
+    textArea_->hide();
+}
+
+void PreviewPanel::ClearPreview() {
+    lblInfo_->clear();
+    textArea_->hide();
+    img1_->clear();
+    img1_->show();
+    picture_ = QImage();
+    shown_ = PreviewKind::None;
+}
+
+void PreviewPanel::ShowPicture(const QImage& image) {
+    picture_ = image;
+    if (image.isNull()) {
+        img1_->clear();
+        return;
+    }
+    QPixmap pm = QPixmap::fromImage(image);
+    // Large pictures are shrunk to the panel; small ones keep their pixels.
+    QSize room = img1_->size().isValid() && img1_->width() > 16 ? img1_->size() : QSize(400, 400);
+    if (pm.width() > room.width() || pm.height() > room.height())
+        pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    img1_->setPixmap(pm);
+    img1_->show();
+}
+
+bool PreviewPanel::ShowFile(const QString& path) {
+    ClearPreview();
+    PreviewKind kind = PreviewKindOf(path);
+    switch (kind) {
+    case PreviewKind::Picture: {
+        // Qt reads no metafiles; a .WMF stays unshown.
+        QImage image = LoadPicture(path, nullptr);
+        if (image.isNull()) break;
+        ShowPicture(image);
+        shown_ = kind;
+        return true;
+    }
+    case PreviewKind::Cursor: {
+        QImage image = LoadPicture(path, "cur");
+        if (image.isNull()) break;
+        ShowPicture(image);
+        shown_ = kind;
+        return true;
+    }
+    case PreviewKind::Dialog: {
+        QImage image = LoadPicture(DialogSnapshotOf(path), nullptr);
+        if (image.isNull()) break;
+        ShowPicture(image);
+        shown_ = kind;
+        return true;
+    }
+    case PreviewKind::Text: {
+        if (!QFileInfo(path).isFile()) break;
+        img1_->hide();
+        lblInfo_->setText(TextPreviewOf(path));
+        textArea_->show();
+        shown_ = kind;
+        return true;
+    }
+    case PreviewKind::Media:
+    case PreviewKind::None: break;
+    }
+    img1_->hide();
+    return false;
+}
+
+bool PreviewPanel::PictureVisible() const { return !img1_->isHidden() && !picture_.isNull(); }
+bool PreviewPanel::TextVisible() const { return !textArea_->isHidden(); }
+QString PreviewPanel::Text() const { return lblInfo_->text(); }
+
+}  // namespace trovex

@@ -1,0 +1,42 @@
+#include "Prompt.h"
+
+#include <QMessageBox>
+
+namespace trovex {
+
+namespace {
+PromptHandler& Handler() {
+    static PromptHandler handler;
+    return handler;
+}
+}  // namespace
+
+void SetPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
+
+bool AskYesNo(QWidget* parent, const QString& text) {
+    if (Handler()) return Handler()(PromptKind::YesNo, text);
+    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void Tell(QWidget* parent, PromptKind kind, const QString& text) {
+    if (Handler()) {
+        Handler()(kind, text);
+        return;
+    }
+    switch (kind) {
+    case PromptKind::Error: QMessageBox::critical(parent, QStringLiteral("Error"), text); break;
+    case PromptKind::Warning: QMessageBox::warning(parent, QStringLiteral("Warning"), text); break;
+    default: QMessageBox::information(parent, QStringLiteral("Information"), text); break;
+    }
+}
+
+PromptKind PromptKindOf(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Error: return PromptKind::Error;
+    case MessageKind::Warning: return PromptKind::Warning;
+    default: return PromptKind::Information;
+    }
+}
+
+}  // namespace trovex

@@ -1,0 +1,39 @@
+#include "RecentScans.h"
+
+#include <string>
+
+#include "IniFile.h"
+
+namespace trovex {
+
+void RecentScans::Add(const QString& entry) {
+    if (entry.isEmpty()) return;
+    for (qsizetype i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].compare(entry, Qt::CaseInsensitive) == 0) {
+            entries_.removeAt(i);
+            break;
+        }
+    }
+    entries_.prepend(entry);
+    while (entries_.size() > kCapacity) entries_.removeLast();
+}
+
+void RecentScans::Load(const IniFile& ini, std::string_view section) {
+    entries_.clear();
+    for (int i = 0; i < kCapacity; ++i) {
+        std::string item = ini.ReadString(section, "Item_" + std::to_string(i), "");
+        if (item.empty()) continue;
+        QString entry = QString::fromStdString(item);
+        bool listed = false;
+        for (const QString& e : entries_) listed = listed || e.compare(entry, Qt::CaseInsensitive) == 0;
+        if (!listed) entries_.append(entry);
+    }
+}
+
+void RecentScans::Save(IniFile& ini, std::string_view section) const {
+    ini.EraseSection(section);
+    for (qsizetype i = 0; i < entries_.size(); ++i)
+        ini.WriteString(section, "Item_" + std::to_string(i), entries_[i].toStdString());
+}
+
+}  // namespace trovex

@@ -1,0 +1,50 @@
+#include "SplashScreen.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "Art.h"
+
+namespace trovex {
+
+SplashScreen::SplashScreen(const QString& shortVersion)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(475, 135);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    setPalette(pal);
+    auto* panel = new QFrame(this);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setAutoFillBackground(true);
+    QPalette yellow = panel->palette();
+    yellow.setColor(QPalette::Window, QColor(0xff, 0xf1, 0xa8));
+    panel->setPalette(yellow);
+    panel->setGeometry(rect());
+    auto* picture = new QLabel(panel);
+    picture->setPixmap(QPixmap::fromImage(SplashPicture()));
+    picture->setGeometry((width() - 466) / 2, (height() - 126) / 2, 466, 126);
+    auto* version = new QLabel(QStringLiteral("Version ") + shortVersion, panel);
+    QFont f(QStringLiteral("Arial"), 8);
+    f.setBold(true);
+    version->setFont(f);
+    version->setAttribute(Qt::WA_TranslucentBackground);
+    version->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    version->setGeometry(0, height() - 22, width(), 18);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void SplashScreen::ShowNow() {
+    show();
+    raise();
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+}  // namespace trovex

@@ -1,0 +1,103 @@
+// Takes the pictures of the help book and the README: the main window at
+// rest, after a scan of the given folder, the directory chooser, the about
+// box and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
+// TROVEX_HOME naming a folder whose Trovex.INI holds the scan's settings.
+//
+//   trovex-shots OUTDIR SCANDIR
+#include <cstdio>
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QMdiArea>
+#include <QTest>
+#include <QTimer>
+
+#include "AboutBox.h"
+#include "AppSettings.h"
+#include "LogListModel.h"
+#include "PreviewKind.h"
+#include "Prompt.h"
+#include "SplashScreen.h"
+#include "TfrmDirSel.h"
+#include "TfrmGrab.h"
+#include "TfrmMain.h"
+
+using namespace trovex;
+
+namespace {
+
+bool Save(QWidget& w, const QString& path) {
+    QCoreApplication::processEvents();
+    bool ok = w.grab().save(path, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fputs("usage: trovex-shots OUTDIR SCANDIR\n", stderr);
+        return 2;
+    }
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    QString scanDir = QString::fromLocal8Bit(argv[2]);
+    // The user who answers: yes to every question; messages are noted.
+    SetPromptHandler([](PromptKind kind, const QString& text) {
+        if (kind != PromptKind::YesNo) std::printf("message: %s\n", qPrintable(text.left(80).replace('\n', ' ')));
+        return true;
+    });
+    bool ok = true;
+    {
+        SplashScreen splash(QString::fromStdString(Settings().ShortVersion));
+        splash.setAttribute(Qt::WA_DeleteOnClose, false);
+        splash.ShowNow();
+        ok &= Save(splash, out.filePath(QStringLiteral("splash.png")));
+    }
+    TfrmMain main;
+    main.resize(900, 620);
+    main.show();
+    (void)QTest::qWaitForWindowExposed(&main);
+    QTest::qWait(200);
+    ok &= Save(main, out.filePath(QStringLiteral("main.png")));
+
+    Settings().PendingScanDir = scanDir.toStdString();
+    main.StartJob(TfrmMain::Job::ScanDir);
+    Settings().PendingScanDir.clear();
+    if (TfrmGrab* grab = main.Grab()) {
+        // Show a picture in the preview: the last bitmap or icon written.
+        LogListModel& model = grab->LogModel();
+        for (int row = model.rowCount() - 1; row >= 0; --row) {
+            QString line = model.Line(row);
+            PreviewKind kind = PreviewKindOf(PreviewPathOfLine(line));
+            if (line.startsWith(QStringLiteral("writing ")) &&
+                (kind == PreviewKind::Picture || kind == PreviewKind::Cursor)) {
+                grab->LogList().setCurrentIndex(model.index(row));
+                grab->LogList().scrollTo(model.index(row));
+                grab->RunPreview();
+                break;
+            }
+        }
+    }
+    QTest::qWait(200);
+    ok &= Save(main, out.filePath(QStringLiteral("scan.png")));
+
+    {
+        TfrmDirSel chooser(&main);
+        chooser.SetRecursive(true);
+        chooser.SelectDir(QDir::homePath());
+        chooser.show();
+        (void)QTest::qWaitForWindowExposed(&chooser);
+        QTest::qWait(300);
+        ok &= Save(chooser, out.filePath(QStringLiteral("dirsel.png")));
+    }
+    {
+        AboutBox about(&main);
+        about.show();
+        (void)QTest::qWaitForWindowExposed(&about);
+        ok &= Save(about, out.filePath(QStringLiteral("about.png")));
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QListView>
+
+#include "AppFixture.h"
+#include "ByteWriter.h"
+#include "LogListModel.h"
+#include "Pictures.h"
+#include "PreviewKind.h"
+#include "PreviewPanel.h"
+#include "TfrmGrab.h"
+
+namespace trovex::test {
+namespace {
+
+TEST(GrabWindow, LogListMirrorsTheCapAndStaysFast) {
+    AppFixture f;
+    TfrmGrab grab;
+    grab.resize(800, 500);
+    grab.show();
+    ScanLog& log = grab.Engine().Lines();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 30005; ++i) log.AddLine("line " + std::to_string(i));
+    grab.ProcessMessages();
+    qint64 ms = t.elapsed();
+    // The list never holds more than 30001 lines; the oldest went first.
+    ASSERT_EQ(grab.LogModel().rowCount(), 30001);
+    EXPECT_EQ(log.Lines().size(), 30001u);
+    EXPECT_EQ(grab.LogModel().Line(0), "line 4");
+    EXPECT_EQ(grab.LogModel().Line(30000), "line 30004");
+    // 30005 lines with trimming and scrolling in well under the time of a
+    // scan that produces them (a scan of real files takes minutes).
+    EXPECT_LT(ms, 5000) << ms << " ms";
+    std::printf("30005 log lines added, trimmed and scrolled in %lld ms\n", static_cast<long long>(ms));
+    log.Clear();
+    EXPECT_EQ(grab.LogModel().rowCount(), 0);
+
+    // The same during a scan, with the event pump (and its scrolling) after
+    // every other line, as a scan of small files does it.
+    grab.SetScanning(true);
+    t.restart();
+    for (int i = 0; i < 31000; ++i) {
+        log.AddLine("scan " + std::to_string(i));
+        if (i % 2 == 1) grab.ProcessMessages();
+    }
+    ms = t.elapsed();
+    grab.SetScanning(false);
+    ASSERT_EQ(grab.LogModel().rowCount(), 30001);
+    EXPECT_EQ(grab.LogModel().Line(0), "scan 999");
+    EXPECT_LT(ms, 20000) << ms << " ms";
+    std::printf("31000 log lines with 15500 event pumps in %lld ms\n", static_cast<long long>(ms));
+}
+
+// A .CUR file: the icon directory (type 2, hot spot in the entry) and one
+// 2 x 2 image, 32 bits with its AND mask.
+std::vector<std::uint8_t> CursorFile() {
+    ByteWriter w;
+    w.U16(0);
+    w.U16(2);
+    w.U16(1);
+    w.U8(2);
+    w.U8(2);
+    w.U8(0);
+    w.U8(0);
+    w.U16(1);  // hot spot x
+    w.U16(1);  // hot spot y
+    std::uint32_t dibSize = 40 + 2 * 2 * 4 + 2 * 4;
+    w.U32(dibSize);
+    w.U32(6 + 16);
+    w.U32(40);
+    w.U32(2);
+    w.U32(4);  // image and mask
+    w.U16(1);
+    w.U16(32);
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
+    w.U32(0);
+    for (std::uint32_t px : {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFFFFFFFFu}) w.U32(px);
+    for (int row = 0; row < 2; ++row) w.U32(0);
+    return w.Take();
+}
+
+TEST(GrabWindow, PreviewByExtension) {
+    const std::pair<const char*, PreviewKind> kinds[] = {
+        {"/o/A.BMP", PreviewKind::Picture},  {"/o/a.bmp", PreviewKind::Picture},  {"/o/x.JPEG", PreviewKind::Picture},
+        {"/o/x.WMF", PreviewKind::Picture},  {"/o/x.ICO", PreviewKind::Picture},  {"/o/x.CUR", PreviewKind::Cursor},
+        {"/o/x.DLG", PreviewKind::Dialog},   {"/o/x.AVI", PreviewKind::Media},    {"/o/x.wav", PreviewKind::Media},
+        {"/o/x.MPG", PreviewKind::Media},    {"/o/x.MOV", PreviewKind::Media},    {"/o/x.Txt", PreviewKind::Text},
+        {"/o/x.MNU", PreviewKind::Text},     {"/o/x.RegStruct", PreviewKind::Text}, {"/o/x.HTT", PreviewKind::Text},
+        {"/o/x.RTF", PreviewKind::Text},     {"/o/x.EXE", PreviewKind::None},     {"/o.d/noext", PreviewKind::None},
+    };
+    for (auto [path, kind] : kinds) EXPECT_EQ(PreviewKindOf(QString::fromLatin1(path)), kind) << path;
+    EXPECT_EQ(PreviewPathOfLine("writing /Out/Mixed/Pic_1.BMP .."), "/Out/Mixed/Pic_1.BMP");
+    EXPECT_EQ(PreviewPathOfLine("scanning /x/*.EXE .."), " /x/*.EXE");
+
+    AppFixture f;
+    Pixmap red(3, 2, 0xFFFF0000);
+    std::string bmp = f.dir.Write("out/Mixed/Pic.BMP", EncodeBmp(red));
+    std::string cur = f.dir.Write("out/c.CUR", CursorFile());
+    std::string txt = f.dir.Write("out/t.Txt", "first\n\n\nsecond\r\n");
+    std::string rtf = f.dir.Write("out/r.RTF", "{\\rtf1 x}\n");
+    std::string dlg = f.dir.Write("out/d.DLG", "DIALOG");
+    f.dir.Write("out/d.BMP", EncodeBmp(Pixmap(5, 4, 0xFF00FF00)));
+    std::string wav = f.dir.Write("out/s.WAV", "RIFF");
+
+    TfrmGrab grab;
+    grab.show();
+    PreviewPanel& panel = grab.Preview();
+    auto line = [](const std::string& path) { return "writing " + path + " .."; };
+    auto preview = [&](const std::string& path) {
+        grab.LogAdded(line(path), false);
+        grab.LogList().setCurrentIndex(grab.LogModel().index(grab.LogModel().rowCount() - 1));
+        grab.RunPreview();
+    };
+    // The file name's case is kept: upper-casing would name another file.
+    preview(bmp);
+    EXPECT_EQ(panel.Shown(), PreviewKind::Picture);
+    EXPECT_TRUE(panel.PictureVisible());
+    EXPECT_EQ(panel.Picture().size(), QSize(3, 2));
+    EXPECT_EQ(panel.Picture().pixel(0, 0), 0xFFFF0000u);
+    preview(cur);
+    EXPECT_EQ(panel.Shown(), PreviewKind::Cursor);
+    EXPECT_EQ(panel.Picture().size(), QSize(2, 2));
+    preview(txt);
+    EXPECT_TRUE(panel.TextVisible());
+    EXPECT_FALSE(panel.PictureVisible());
+    EXPECT_EQ(panel.Text(), "first\nsecond\n");
+    preview(rtf);
+    EXPECT_EQ(panel.Text(), "[Please use Wordpad for better viewing]\n{\\rtf1 x}\n");
+    preview(dlg);
+    EXPECT_EQ(panel.Shown(), PreviewKind::Dialog);
+    EXPECT_EQ(panel.Picture().size(), QSize(5, 4));
+    preview(wav);
+    EXPECT_EQ(panel.Shown(), PreviewKind::None);
+    EXPECT_FALSE(panel.PictureVisible());
+    EXPECT_FALSE(panel.TextVisible());
+    preview(f.dir / "out/missing.BMP");
+    EXPECT_FALSE(panel.PictureVisible());
+    // No preview while a scan runs.
+    grab.LogAdded(line(bmp), false);
+    grab.LogList().setCurrentIndex(grab.LogModel().index(grab.LogModel().rowCount() - 1));
+    grab.SetScanning(true);
+    grab.RunPreview();
+    EXPECT_FALSE(panel.PictureVisible());
+    grab.SetScanning(false);
+}
+
+}  // namespace
+}  // namespace trovex::test
