@@ -269,6 +269,10 @@ void TfrmGrab::ShowPreview(const Pixmap* picture) {
 
 void TfrmGrab::PreviewFile(const std::string& path) { panel2_->ShowFile(Q(path)); }
 
+bool TfrmGrab::RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture) {
+    return dialogs_.RenderDialog(image, dialog, stripped, picture);
+}
+
 bool TfrmGrab::MoveToTrash(const std::string& path) {
     // Qt 6.4 moves into ./files/ of the working folder when the data folder
     // is missing; making it first sends the file to the real trash.

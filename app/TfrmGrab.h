@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "GrabEngine.h"
+#include "QtDialogRenderer.h"
 
 class QAction;
 class QListView;
@@ -67,6 +68,7 @@ public:
     void PreviewFile(const std::string& path) override;
     bool MoveToTrash(const std::string& path) override;
     void Beep() override;
+    bool RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture) override;
 
 signals:
     void ScanningChanged(bool scanning);
@@ -83,6 +85,8 @@ private:
     void AfterScan();
 
     std::unique_ptr<GrabEngine> engine_;
+    // Re-creates dialogs offscreen for the snapshots beside the .DLG files.
+    QtDialogRenderer dialogs_;
     LogListModel* model_;
     QListView* lb_;
     QSplitter* splitter1_;
