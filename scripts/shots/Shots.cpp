@@ -67,18 +67,22 @@ int main(int argc, char** argv) {
     main.StartJob(TfrmMain::Job::ScanDir);
     Settings().PendingScanDir.clear();
     if (TfrmGrab* grab = main.Grab()) {
-        // Show a picture in the preview: the last bitmap or icon written.
+        // Show a picture in the preview: the sample's JPEG when it was
+        // written, else the last bitmap or icon.
         LogListModel& model = grab->LogModel();
+        int wanted = -1;
         for (int row = model.rowCount() - 1; row >= 0; --row) {
             QString line = model.Line(row);
             PreviewKind kind = PreviewKindOf(PreviewPathOfLine(line));
-            if (line.startsWith(QStringLiteral("writing ")) &&
-                (kind == PreviewKind::Picture || kind == PreviewKind::Cursor)) {
-                grab->LogList().setCurrentIndex(model.index(row));
-                grab->LogList().scrollTo(model.index(row));
-                grab->RunPreview();
-                break;
-            }
+            if (!line.startsWith(QStringLiteral("writing ")) ||
+                (kind != PreviewKind::Picture && kind != PreviewKind::Cursor))
+                continue;
+            if (wanted < 0 || line.contains(QStringLiteral("JPEG1.JPG"))) wanted = row;
+        }
+        if (wanted >= 0) {
+            grab->LogList().setCurrentIndex(model.index(wanted));
+            grab->LogList().scrollTo(model.index(wanted));
+            grab->RunPreview();
         }
     }
     QTest::qWait(200);
