@@ -12,7 +12,7 @@ add() {
   local f=$1
   [ -f "$f" ] || return 0
   # Only files that start like an executable.
-  [ "$(head -c 2 "$f")" = "MZ" ] || return 0
+  head -c 2 "$f" | LC_ALL=C grep -qa '^MZ' || return 0
   n=$((n + 1))
   cp "$f" "$out/$(printf '%04d' $n)-$(basename "$f")"
 }
