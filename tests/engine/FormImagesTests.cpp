@@ -118,8 +118,8 @@ TEST(FormImages, DamagedBlocksAndUnwritableFolders) {
     f.dir.Write("blocker", std::string("x"));
     f.settings.BmpDir = f.dir / "blocker/bmp";
     EXPECT_FALSE(ExtractFormImages(Form(), false, "", f.settings, stats, f.host));
-    ASSERT_EQ(f.host.Messages.size(), 1u);
-    EXPECT_EQ(f.host.Messages[0],
+    ASSERT_EQ(f.host.MessageTexts().size(), 1u);
+    EXPECT_EQ(f.host.MessageTexts()[0],
               "Error saving " + f.settings.BmpDir + "/SpeedButton1.BMP.\nPlease check your Trovex configuration.");
 }
 

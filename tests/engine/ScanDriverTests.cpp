@@ -18,6 +18,11 @@ std::vector<std::string> Processed(const EngineFixture& f) {
     return lines;
 }
 
+bool Shown(const EngineFixture& f, const std::string& text) {
+    auto texts = f.host.MessageTexts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
 void Touch(const test::TempDir& dir, const std::string& name) { dir.Write(name, std::string("MZ")); }
 
 TEST(ScanDriver, WalkOrderMasksAndExclusions) {
@@ -38,8 +43,8 @@ TEST(ScanDriver, WalkOrderMasksAndExclusions) {
     EXPECT_EQ(f.engine.Lines().Lines().back(), "Finished !");
     EXPECT_TRUE(f.settings.StopFlag);
     EXPECT_TRUE(f.settings.CurrentFile.empty());
-    ASSERT_FALSE(f.host.Messages.empty());
-    EXPECT_EQ(f.host.Messages.back().rfind("Finished!\n\nBitmaps:\t0 of 0 found images saved\n", 0), 0u);
+    ASSERT_FALSE(f.host.MessageTexts().empty());
+    EXPECT_EQ(f.host.MessageTexts().back().rfind("Finished!\n\nBitmaps:\t0 of 0 found images saved\n", 0), 0u);
 }
 
 TEST(ScanDriver, AFileMatchingTwoMasksIsProcessedTwice) {
@@ -66,8 +71,7 @@ TEST(ScanDriver, StopAndResume) {
     EXPECT_EQ(IniFile(f.ini).ReadString("Config", "LastDirScanned", "?"), marker);
     EXPECT_TRUE(IniFile(f.ini).ReadBool("Config", "LastSuccess", false));
     EXPECT_EQ(f.engine.Lines().Lines().back(), "(stopped at your request)");
-    EXPECT_NE(std::find(f.host.Messages.begin(), f.host.Messages.end(), "Stopped at your request !"),
-              f.host.Messages.end());
+    EXPECT_TRUE(Shown(f, "Stopped at your request !"));
 
     // The next global search offers the marked folder; Yes scans only its own
     // files, its sub-folders are passed over while the marker is set.
@@ -93,7 +97,7 @@ TEST(ScanDriver, StartRefusals) {
         EngineFixture f;
         f.settings.ExtDefs = " ;; ";
         f.engine.ScanDir(f.dir.Path(), false);
-        EXPECT_EQ(f.host.Messages, std::vector<std::string>{"Defined extensions are empty or incorrect - please fix!"});
+        EXPECT_EQ(f.host.MessageTexts(), std::vector<std::string>{"Defined extensions are empty or incorrect - please fix!"});
         EXPECT_FALSE(f.engine.LastScanRan());
         EXPECT_TRUE(f.settings.StopFlag);
     }
@@ -102,8 +106,8 @@ TEST(ScanDriver, StartRefusals) {
         f.dir.Write("blocker", std::string("a file where a folder should go"));
         f.settings.WAVDir = f.dir / "blocker/sounds";
         f.engine.ScanDir(f.dir.Path(), false);
-        ASSERT_EQ(f.host.Messages.size(), 1u);
-        EXPECT_EQ(f.host.Messages[0].rfind("Error creating the configured directories for you:", 0), 0u);
+        ASSERT_EQ(f.host.MessageTexts().size(), 1u);
+        EXPECT_EQ(f.host.MessageTexts()[0].rfind("Error creating the configured directories for you:", 0), 0u);
     }
     {
         // The copyright question: No ends the scan; Yes is asked once per run.
@@ -154,8 +158,7 @@ TEST(ScanDriver, UnwritableSettingsFileIsReportedAndTheScanRuns) {
     f.dir.Write("d/a.exe", std::string("MZ"));
     f.engine.ScanDir(f.dir / "d", false);
     EXPECT_TRUE(f.engine.LastScanRan());
-    EXPECT_NE(std::find(f.host.Messages.begin(), f.host.Messages.end(), "Unable to write to " + f.ini),
-              f.host.Messages.end());
+    EXPECT_TRUE(Shown(f, "Unable to write to " + f.ini));
     EXPECT_EQ(Processed(f).size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -28,7 +29,14 @@ public:
     // Where MoveToTrash puts things; empty: moving fails.
     std::string TrashFolder;
     std::vector<std::string> Trashed;
+    // Event pumps seen, and what runs at each (a test's "stop" button).
+    int Pumps = 0;
+    std::function<void()> OnPump;
 
+    void ProcessMessages() override {
+        ++Pumps;
+        if (OnPump) OnPump();
+    }
     bool Confirm(const std::string& text) override {
         Questions.push_back(text);
         if (Answers.empty()) return false;
@@ -59,6 +67,13 @@ public:
         if (ec) return false;
         Trashed.push_back(path);
         return true;
+    }
+
+    // The texts of the messages shown, in order.
+    std::vector<std::string> MessageTexts() const {
+        std::vector<std::string> out;
+        for (const auto& m : Messages) out.push_back(m.second);
+        return out;
     }
 
     // Whether a log line equals `line`.
