@@ -125,6 +125,8 @@ int Grab(int argc, char** argv) {
         }
     }
     std::signal(SIGINT, OnInterrupt);
+    // Progress lines reach a pipe (tee, a log watcher) as they happen.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::unique_ptr<QApplication> app = MakeOffscreenApplication();
     TerminalHost host(settings, yes);
     GrabEngine engine(settings, host, ini, ProgramFolder() + "Trovex.LOG");

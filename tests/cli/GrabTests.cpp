@@ -76,8 +76,8 @@ TEST(CliGrab, SetChangesAFieldForThisRunOnly) {
 TEST(CliGrab, InterruptStopsAndKeepsTheResumeMarker) {
     GrabSetup s;
     // Enough folders that the scan is still running when the signal comes.
-    for (int d = 0; d < 40; ++d)
-        for (int f = 0; f < 20; ++f) s.dir.Write("scan/d" + std::to_string(d) + "/f" + std::to_string(f) + ".exe", std::string("MZ"));
+    for (int d = 0; d < 60; ++d)
+        for (int f = 0; f < 25; ++f) s.dir.Write("scan/d" + std::to_string(d) + "/f" + std::to_string(f) + ".exe", std::string("MZ"));
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     pid_t pid = fork();
