@@ -189,6 +189,12 @@ void TfrmGrab::RunPreview() {
 }
 
 void TfrmGrab::ProcessMessages() {
+    // The engine asks before and after every file and every fifth resource;
+    // each pump is a round trip to the display. Pumping at most a few
+    // hundred times a second keeps the window as responsive and the scan
+    // fast. The first pump of a scan always runs.
+    constexpr qint64 kPumpEveryNs = 4'000'000;
+    if (scanning_ && pumps_ > 0 && sincePump_.nsecsElapsed() < kPumpEveryNs) return;
     if (scanning_) {
         ++pumps_;
         if (sincePump_.isValid()) longestGapNs_ = std::max(longestGapNs_, sincePump_.nsecsElapsed());
