@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "AppSettings.h"
-#include "Art.h"
-#include "HelpBook.h"
+#include "settings/AppSettings.h"
+#include "widgets/Art.h"
+#include "widgets/HelpBook.h"
 
 namespace trovex {
 

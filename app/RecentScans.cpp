@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 namespace trovex {
 

@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "Art.h"
+#include "widgets/Art.h"
 
 namespace trovex {
 

@@ -9,12 +9,12 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "AppSettings.h"
-#include "HelpBook.h"
-#include "IniFile.h"
-#include "SettingsFile.h"
-#include "SettingsKeys.h"
-#include "WindowPlacement.h"
+#include "platform/IniFile.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
+#include "widgets/HelpBook.h"
+#include "widgets/WindowPlacement.h"
 
 namespace trovex {
 

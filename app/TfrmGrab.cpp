@@ -13,15 +13,15 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-#include "HelpBook.h"
-#include "IniFile.h"
 #include "LogListModel.h"
-#include "PreviewPanel.h"
-#include "ProgramFolder.h"
-#include "Prompt.h"
-#include "SettingsFile.h"
-#include "SettingsKeys.h"
 #include "TfrmDirSel.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
+#include "widgets/HelpBook.h"
+#include "widgets/PreviewPanel.h"
+#include "widgets/Prompt.h"
 
 namespace trovex {
 

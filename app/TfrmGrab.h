@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QWidget>
 
-#include "GrabEngine.h"
-#include "QtDialogRenderer.h"
+#include "dialogs/QtDialogRenderer.h"
+#include "grab/GrabEngine.h"
 
 class QAction;
 class QListView;

@@ -18,14 +18,15 @@
 #include <QUrl>
 
 #include "AboutBox.h"
-#include "AppSettings.h"
-#include "Art.h"
-#include "HelpBook.h"
-#include "IniFile.h"
-#include "Prompt.h"
-#include "SettingsFile.h"
-#include "SettingsKeys.h"
 #include "TfrmGrab.h"
+#include "WindowFactory.h"
+#include "platform/IniFile.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
+#include "widgets/Art.h"
+#include "widgets/HelpBook.h"
+#include "widgets/Prompt.h"
 
 namespace trovex {
 
@@ -171,13 +172,18 @@ void TfrmMain::CreateActions() {
     connect(a, &QAction::triggered, this, [this] { StartJob(Job::ScanNG); });
     a = MakeAction("aOrganizer", "Image &Organizer", "manage and organize your images",
                    QKeySequence(QStringLiteral("Ctrl+O")), g(Glyph::Organizer));
-    connect(a, &QAction::triggered, this, [this] { NotInThisBuild(QStringLiteral("The image organizer")); });
+    connect(a, &QAction::triggered, this, [this] {
+        if (!factory_ || !factory_->ExecOrganizer(this)) NotInThisBuild(QStringLiteral("The image organizer"));
+    });
     a = MakeAction("aResConfig", "File scanning options ...", "set options for local file scannings", QKeySequence(),
                    g(Glyph::ResConfig));
     connect(a, &QAction::triggered, this, [this] { NotInThisBuild(QStringLiteral("The file scanning options")); });
     a = MakeAction("aWebConfig", "Internet scanning options ...", "set options for Internet scannings",
                    QKeySequence(), g(Glyph::WebConfig));
-    connect(a, &QAction::triggered, this, [this] { NotInThisBuild(QStringLiteral("The Internet scanning options")); });
+    connect(a, &QAction::triggered, this, [this] {
+        if (!factory_ || !factory_->ExecNewsOptions(this))
+            NotInThisBuild(QStringLiteral("The Internet scanning options"));
+    });
     a = MakeAction("aHelp", "Trovex &Help", "detailled help and information about this program..",
                    QKeySequence(Qt::Key_F1), g(Glyph::Help));
     connect(a, &QAction::triggered, this, [] { OpenHelp(); });
@@ -388,25 +394,28 @@ void TfrmMain::StartJob(Job job) {
     for (qsizetype i = subs.size() - 1; i >= 0; --i) subs[i]->close();
     QCoreApplication::processEvents();
     if (!mdi_->subWindowList().isEmpty()) return;
-    if (job == Job::ScanNG) {
-        NotInThisBuild(QStringLiteral("The newsgroup grabber"));
-        return;
-    }
-    if (job == Job::ResBrow) {
-        NotInThisBuild(QStringLiteral("The resource browser"));
+    if (job == Job::ScanNG || job == Job::ResBrow) {
+        // These windows come from their own folders through the factory.
+        QWidget* child = nullptr;
+        if (factory_) child = job == Job::ResBrow ? factory_->CreateBrowser(QString()) : factory_->CreateNewsGrab();
+        if (!child) {
+            NotInThisBuild(job == Job::ResBrow ? QStringLiteral("The resource browser")
+                                               : QStringLiteral("The newsgroup grabber"));
+            return;
+        }
+        AddJobWindow(child);
+        UpdateActionStates();
+        emit JobWindowReady(child);
         return;
     }
 
     updatesAttached_ = false;
     setUpdatesEnabled(false);
     auto* grab = new TfrmGrab;
-    QMdiSubWindow* sub = mdi_->addSubWindow(grab, Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    AddJobWindow(grab);
     // Closing the frame asks the grab window first; a refused close keeps both.
     connect(grab, &TfrmGrab::StatusHint, this, [this](const QString& hint) { statusBar()->showMessage(hint); });
     connect(grab, &TfrmGrab::ScanningChanged, this, [this] { UpdateActionStates(); });
-    sub->showMaximized();
     Button("siStop")->setDefaultAction(grab->StopAction());
     Button("siScanAll")->setDefaultAction(grab->ScanAllAction());
     Button("siScanDir")->setDefaultAction(grab->ScanDirAction());
@@ -436,6 +445,13 @@ void TfrmMain::StartJob(Job job) {
     RestoreToolbar();
     UpdateActionStates();
     if (closeAfterJob_) QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TfrmMain::AddJobWindow(QWidget* child) {
+    QMdiSubWindow* sub = mdi_->addSubWindow(child, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setOption(QMdiSubWindow::RubberBandResize, false);
+    sub->showMaximized();
 }
 
 void TfrmMain::RestoreToolbar() {

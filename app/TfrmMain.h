@@ -17,6 +17,7 @@ class QToolButton;
 namespace trovex {
 
 class TfrmGrab;
+class WindowFactory;
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -44,6 +45,10 @@ public:
     TfrmGrab* Grab() const;
     bool JobRunning() const { return jobRunning_; }
 
+    // Where the windows of the browser, the newsgroup grabber and the
+    // organizer come from; without one their commands say they are missing.
+    void SetWindowFactory(WindowFactory* factory) { factory_ = factory; }
+
     // Brings the window to the front (a second start of the program asks
     // for it).
     void BringToFront();
@@ -68,11 +73,13 @@ private:
     void CrashRecoveryCheck();
     void RebuildRecentMenu();
     void RestoreToolbar();
+    void AddJobWindow(QWidget* child);
     void NotInThisBuild(const QString& what);
     QAction* MakeAction(const char* name, const char* caption, const char* hint, const QKeySequence& key,
                         int glyph);
 
     QMdiArea* mdi_;
+    WindowFactory* factory_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QToolBar* mainBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -12,10 +12,10 @@
 
 #include <QApplication>
 
-#include "ExeImage.h"
-#include "Pictures.h"
-#include "QtDialogRenderer.h"
-#include "ResourceItem.h"
+#include "dialogs/QtDialogRenderer.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/Pictures.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ExeImage.h"
-#include "ResourceItem.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
 
 using namespace trovex;
 namespace fs = std::filesystem;

@@ -15,11 +15,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "AppSettings.h"
-#include "LogListModel.h"
-#include "Prompt.h"
-#include "TfrmGrab.h"
-#include "TfrmMain.h"
+#include "app/LogListModel.h"
+#include "app/TfrmGrab.h"
+#include "app/TfrmMain.h"
+#include "settings/AppSettings.h"
+#include "widgets/Prompt.h"
 
 using namespace trovex;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ExeImage.h"
-#include "ResourceItem.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
 
 namespace trovex::cli {
 

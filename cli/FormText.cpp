@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "FileView.h"
-#include "FormStreamToText.h"
+#include "grab/FormStreamToText.h"
+#include "platform/FileView.h"
 
 namespace trovex::cli {
 

@@ -12,11 +12,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "GrabEngine.h"
-#include "ProgramFolder.h"
-#include "QtDialogRenderer.h"
-#include "SettingsFields.h"
-#include "SettingsFile.h"
+#include "dialogs/QtDialogRenderer.h"
+#include "grab/GrabEngine.h"
+#include "platform/ProgramFolder.h"
+#include "settings/SettingsFields.h"
+#include "settings/SettingsFile.h"
 
 namespace trovex::cli {
 

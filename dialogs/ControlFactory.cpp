@@ -30,10 +30,10 @@
 #include "ControlFrame.h"
 #include "DialogLook.h"
 #include "DialogResources.h"
-#include "DialogStyles.h"
-#include "DialogTemplate.h"
 #include "PaintedControl.h"
-#include "Text.h"
+#include "exeimage/DialogStyles.h"
+#include "exeimage/DialogTemplate.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

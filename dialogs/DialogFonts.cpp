@@ -9,8 +9,8 @@
 #include <QFontMetrics>
 #include <QRawFont>
 
-#include "DialogTemplate.h"
-#include "Text.h"
+#include "exeimage/DialogTemplate.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -4,11 +4,11 @@
 #include <QScreen>
 
 #include "DialogResources.h"
-#include "DialogStyles.h"
 #include "DialogWindow.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "ResourceLookup.h"
+#include "exeimage/DialogStyles.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLookup.h"
 
 namespace trovex {
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-#include "DialogTemplate.h"
-#include "ExeImage.h"
-#include "Pictures.h"
-#include "ResourceItem.h"
-#include "ResourceLookup.h"
+#include "exeimage/DialogTemplate.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLookup.h"
+#include "platform/Pictures.h"
 
 namespace trovex {
 

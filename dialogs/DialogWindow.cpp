@@ -11,8 +11,8 @@
 #include "DialogFonts.h"
 #include "DialogLook.h"
 #include "DialogResources.h"
-#include "DialogStyles.h"
-#include "ExeImage.h"
+#include "exeimage/DialogStyles.h"
+#include "exeimage/ExeImage.h"
 
 namespace trovex {
 

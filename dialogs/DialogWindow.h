@@ -14,10 +14,10 @@
 #include <QRect>
 #include <QWidget>
 
-#include "ByteView.h"
 #include "ControlFactory.h"
-#include "DialogTemplate.h"
 #include "DialogUnits.h"
+#include "exeimage/DialogTemplate.h"
+#include "platform/ByteView.h"
 
 namespace trovex {
 

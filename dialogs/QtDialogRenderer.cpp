@@ -4,8 +4,8 @@
 
 #include "DialogResources.h"
 #include "DialogWindow.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
 
 namespace trovex {
 

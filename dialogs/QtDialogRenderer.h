@@ -4,7 +4,7 @@
 // platform).
 #pragma once
 
-#include "Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

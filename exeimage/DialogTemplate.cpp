@@ -2,7 +2,7 @@
 
 #include "DialogStyles.h"
 #include "ExeImage.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteView.h"
+#include "platform/ByteView.h"
 
 namespace trovex {
 

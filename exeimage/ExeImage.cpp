@@ -1,7 +1,7 @@
 #include "ExeImage.h"
 
 #include "ResourceItem.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

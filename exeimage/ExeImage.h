@@ -10,9 +10,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ByteView.h"
-#include "FileView.h"
-#include "Pixmap.h"
+#include "platform/ByteView.h"
+#include "platform/FileView.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

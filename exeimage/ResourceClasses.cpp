@@ -2,10 +2,10 @@
 // icon and cursor groups and images, string tables and menus.
 #include <unordered_map>
 
-#include "ByteWriter.h"
-#include "Pictures.h"
 #include "ResourceItem.h"
-#include "Text.h"
+#include "platform/ByteWriter.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

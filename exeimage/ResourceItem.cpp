@@ -1,7 +1,7 @@
 #include "ResourceItem.h"
 
-#include "Pictures.h"
-#include "Text.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -1,5 +1,5 @@
 #include "ResourceItem.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

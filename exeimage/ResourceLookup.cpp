@@ -2,7 +2,7 @@
 
 #include "DialogTemplate.h"
 #include "ResourceItem.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ByteView.h"
+#include "platform/ByteView.h"
 
 namespace trovex {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "DialogTemplate.h"
-#include "ExeImage.h"
+#include "exeimage/DialogTemplate.h"
+#include "exeimage/ExeImage.h"
 
 using namespace trovex;
 

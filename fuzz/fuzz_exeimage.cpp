@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "ExeImage.h"
-#include "Pictures.h"
-#include "ResourceItem.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/Pictures.h"
 
 using namespace trovex;
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "AppSettings.h"
-#include "FormImages.h"
-#include "FormStreamToText.h"
-#include "GrabHost.h"
-#include "GrabStats.h"
+#include "grab/FormImages.h"
+#include "grab/FormStreamToText.h"
+#include "grab/GrabHost.h"
+#include "grab/GrabStats.h"
+#include "settings/AppSettings.h"
 
 namespace {
 

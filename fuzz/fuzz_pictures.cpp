@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Pictures.h"
+#include "platform/Pictures.h"
 
 using namespace trovex;
 

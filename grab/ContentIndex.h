@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "ByteView.h"
+#include "platform/ByteView.h"
 
 namespace trovex {
 

@@ -1,11 +1,11 @@
 #include "DialogSnapshot.h"
 
-#include "ExeImage.h"
 #include "GrabEngine.h"
-#include "Pictures.h"
-#include "ResourceItem.h"
-#include "ResourceLookup.h"
 #include "SnapshotPicture.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLookup.h"
+#include "platform/Pictures.h"
 
 namespace trovex {
 

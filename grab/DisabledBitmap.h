@@ -3,7 +3,7 @@
 // with a white highlight one pixel down and to the right, on the button face.
 #pragma once
 
-#include "Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "EmbeddedSignatures.h"
-#include "ExeImage.h"
-#include "FolderWalk.h"
 #include "GrabEngine.h"
 #include "OutputNaming.h"
-#include "ResourceItem.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/FolderWalk.h"
 
 namespace trovex {
 

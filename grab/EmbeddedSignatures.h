@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "AppSettings.h"
-#include "ByteView.h"
 #include "GrabStats.h"
+#include "platform/ByteView.h"
+#include "settings/AppSettings.h"
 
 namespace trovex {
 

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <string_view>
 
-#include "AppSettings.h"
-#include "ByteView.h"
 #include "GrabHost.h"
 #include "GrabStats.h"
 #include "OutputNaming.h"
-#include "Pictures.h"
-#include "Text.h"
+#include "platform/ByteView.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
+#include "settings/AppSettings.h"
 
 namespace trovex {
 

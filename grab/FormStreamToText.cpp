@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "FloatText.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

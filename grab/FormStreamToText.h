@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <string>
 
-#include "ByteView.h"
 #include "eFormStreamError.h"
+#include "platform/ByteView.h"
 
 namespace trovex {
 

@@ -1,6 +1,6 @@
 #include "GlyphSplit.h"
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

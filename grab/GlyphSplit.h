@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

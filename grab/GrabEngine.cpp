@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ExeImage.h"
-#include "FolderWalk.h"
-#include "IniFile.h"
-#include "OutputKind.h"
-#include "ResourceItem.h"
-#include "SettingsKeys.h"
-#include "Text.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/FolderWalk.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
+#include "settings/OutputKind.h"
+#include "settings/SettingsKeys.h"
 
 namespace trovex {
 

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "AppSettings.h"
 #include "ContentIndex.h"
 #include "GrabHost.h"
 #include "GrabStats.h"
 #include "ScanLog.h"
+#include "settings/AppSettings.h"
 
 namespace trovex {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

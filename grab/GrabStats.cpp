@@ -1,6 +1,6 @@
 #include "GrabStats.h"
 
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ByteView.h"
+#include "platform/ByteView.h"
 
 namespace trovex {
 

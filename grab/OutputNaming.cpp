@@ -2,8 +2,8 @@
 
 #include <sys/stat.h>
 
-#include "AppSettings.h"
-#include "Text.h"
+#include "platform/Text.h"
+#include "settings/AppSettings.h"
 
 namespace trovex {
 

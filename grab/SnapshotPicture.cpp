@@ -1,8 +1,8 @@
 #include "SnapshotPicture.h"
 
-#include "AppSettings.h"
 #include "OutputFile.h"
-#include "Pictures.h"
+#include "platform/Pictures.h"
+#include "settings/AppSettings.h"
 
 namespace trovex {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex {
 

@@ -7,15 +7,15 @@
 
 #include "DialogSnapshot.h"
 #include "DisabledBitmap.h"
-#include "FileView.h"
-#include "FolderWalk.h"
 #include "GlyphSplit.h"
 #include "GrabEngine.h"
 #include "IconToBitmap.h"
 #include "OutputFile.h"
 #include "OutputNaming.h"
-#include "Pictures.h"
-#include "ResourceItem.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/FileView.h"
+#include "platform/FolderWalk.h"
+#include "platform/Pictures.h"
 
 namespace trovex {
 

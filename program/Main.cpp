@@ -1,12 +1,22 @@
-// Trovex, the desktop program.
+// Trovex, the desktop program: the main window with the windows of every
+// folder registered in its factory.
 #include <QApplication>
 #include <QPointer>
 
-#include "AppSettings.h"
-#include "Art.h"
-#include "SingleInstance.h"
-#include "SplashScreen.h"
-#include "TfrmMain.h"
+#include "app/SingleInstance.h"
+#include "app/SplashScreen.h"
+#include "app/TfrmMain.h"
+#include "app/WindowFactory.h"
+#include "settings/AppSettings.h"
+#include "widgets/Art.h"
+
+namespace {
+
+// The windows this build has beyond the main window's own. The browser, the
+// newsgroup windows and the organizer register here as they arrive.
+class ProgramWindows : public trovex::WindowFactory {};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -23,7 +33,9 @@ int main(int argc, char** argv) {
     if (!instance.Claim()) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
+    ProgramWindows windows;
     trovex::TfrmMain main;
+    main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
         if (splash) splash->close();

@@ -1,7 +1,7 @@
 #include "OutputKind.h"
 
 #include "SettingsKeys.h"
-#include "Text.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -7,11 +7,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "IniFile.h"
 #include "OutputKind.h"
 #include "SettingsFile.h"
 #include "SettingsKeys.h"
-#include "Text.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

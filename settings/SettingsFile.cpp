@@ -3,11 +3,11 @@
 #include <optional>
 #include <unordered_map>
 
-#include "IniFile.h"
 #include "OutputKind.h"
-#include "ProgramFolder.h"
 #include "SettingsKeys.h"
-#include "Text.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

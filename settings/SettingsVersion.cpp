@@ -1,8 +1,8 @@
 #include "SettingsVersion.h"
 
-#include "IniFile.h"
-#include "Text.h"
 #include "TrovexVersion.h"
+#include "platform/IniFile.h"
+#include "platform/Text.h"
 
 namespace trovex {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 namespace trovex {
 

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "Pictures.h"
+#include "platform/Pictures.h"
 
 namespace trovex {
 

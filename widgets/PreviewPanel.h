@@ -5,8 +5,8 @@
 #include <QFrame>
 #include <QImage>
 
-#include "Pixmap.h"
 #include "PreviewKind.h"
+#include "platform/Pixmap.h"
 
 class QLabel;
 class QScrollArea;

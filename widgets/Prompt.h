@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "GrabHost.h"
+#include "grab/GrabHost.h"
 
 class QWidget;
 

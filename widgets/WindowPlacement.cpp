@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "IniFile.h"
+#include "platform/IniFile.h"
 
 namespace trovex {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "BmpFile.h"
-#include "platform/core/ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::sample {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "IndexedImage.h"
-#include "platform/core/ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::sample {
 

@@ -9,7 +9,7 @@
 
 #include "Colour.h"
 #include "Shapes.h"
-#include "platform/core/Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex::sample {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::sample {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "BmpFile.h"
-#include "platform/core/ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::sample {
 

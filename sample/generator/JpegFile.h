@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex::sample {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "IndexedImage.h"
-#include "platform/core/Pixmap.h"
+#include "platform/Pixmap.h"
 
 namespace trovex::sample {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "FormStreamWriter.h"
-#include "platform/core/ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::sample {
 

@@ -13,15 +13,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "AboutBox.h"
-#include "AppSettings.h"
-#include "LogListModel.h"
-#include "PreviewKind.h"
-#include "Prompt.h"
-#include "SplashScreen.h"
-#include "TfrmDirSel.h"
-#include "TfrmGrab.h"
-#include "TfrmMain.h"
+#include "app/AboutBox.h"
+#include "app/LogListModel.h"
+#include "app/SplashScreen.h"
+#include "app/TfrmDirSel.h"
+#include "app/TfrmGrab.h"
+#include "app/TfrmMain.h"
+#include "settings/AppSettings.h"
+#include "widgets/PreviewKind.h"
+#include "widgets/Prompt.h"
 
 using namespace trovex;
 

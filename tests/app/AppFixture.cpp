@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "AppSettings.h"
+#include "settings/AppSettings.h"
 
 namespace trovex::test {
 

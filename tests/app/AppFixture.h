@@ -9,8 +9,8 @@
 
 #include <QString>
 
-#include "Prompt.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
+#include "widgets/Prompt.h"
 
 namespace trovex::test {
 

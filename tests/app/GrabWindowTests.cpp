@@ -4,12 +4,12 @@
 #include <QListView>
 
 #include "AppFixture.h"
-#include "ByteWriter.h"
-#include "LogListModel.h"
-#include "Pictures.h"
-#include "PreviewKind.h"
-#include "PreviewPanel.h"
-#include "TfrmGrab.h"
+#include "app/LogListModel.h"
+#include "app/TfrmGrab.h"
+#include "platform/ByteWriter.h"
+#include "platform/Pictures.h"
+#include "widgets/PreviewKind.h"
+#include "widgets/PreviewPanel.h"
 
 namespace trovex::test {
 namespace {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QListView>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QSignalSpy>
@@ -12,13 +13,14 @@
 #include <QToolButton>
 
 #include "AppFixture.h"
-#include "AppSettings.h"
-#include "IniFile.h"
-#include "LogListModel.h"
-#include "RecentScans.h"
-#include "SingleInstance.h"
-#include "TfrmGrab.h"
-#include "TfrmMain.h"
+#include "app/LogListModel.h"
+#include "app/RecentScans.h"
+#include "app/SingleInstance.h"
+#include "app/TfrmGrab.h"
+#include "app/TfrmMain.h"
+#include "app/WindowFactory.h"
+#include "platform/IniFile.h"
+#include "settings/AppSettings.h"
 
 namespace trovex::test {
 namespace {
@@ -207,6 +209,36 @@ TEST(MainWindow, CrashWarningOnceAfterAnInterruptedScan) {
     f.prompts.clear();
     TfrmMain second;
     EXPECT_TRUE(f.prompts.empty());
+}
+
+// The windows of other folders come through the factory; without one, their
+// commands say that this build lacks them.
+TEST(MainWindow, WindowsOfOtherFoldersComeFromTheFactory) {
+    AppFixture f;
+    struct Windows : WindowFactory {
+        QWidget* CreateBrowser(const QString&) override { return browser = new QWidget; }
+        bool ExecOrganizer(QWidget*) override { return ++organizers, true; }
+        QWidget* browser = nullptr;
+        int organizers = 0;
+    } windows;
+    TfrmMain main;
+    main.show();
+    main.Action("aResBrow")->trigger();
+    main.Action("aOrganizer")->trigger();
+    EXPECT_TRUE(f.Saw(PromptKind::Information, "The resource browser is not part of this version of Trovex yet."));
+    EXPECT_TRUE(f.Saw(PromptKind::Information, "The image organizer is not part of this version of Trovex yet."));
+    EXPECT_TRUE(main.Area()->subWindowList().isEmpty());
+
+    f.prompts.clear();
+    main.SetWindowFactory(&windows);
+    main.Action("aResBrow")->trigger();
+    main.Action("aOrganizer")->trigger();
+    EXPECT_TRUE(f.prompts.empty());
+    ASSERT_TRUE(windows.browser);
+    ASSERT_EQ(main.Area()->subWindowList().size(), 1);
+    EXPECT_EQ(main.Area()->subWindowList().front()->widget(), windows.browser);
+    EXPECT_EQ(windows.organizers, 1);
+    main.SetWindowFactory(nullptr);
 }
 
 TEST(MainWindow, ShortYearWidened) {

@@ -1,9 +1,9 @@
 // trovex-cli dump: the exact text scripts rely on.
 #include <gtest/gtest.h>
 
-#include "Command.h"
-#include "ExeBuilder.h"
-#include "TempDir.h"
+#include "tests/support/Command.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
-#include "Command.h"
-#include "ExeBuilder.h"
-#include "IniFile.h"
-#include "TempDir.h"
+#include "platform/IniFile.h"
+#include "tests/support/Command.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

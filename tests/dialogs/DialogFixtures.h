@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "DialogBuilder.h"
-#include "DialogResources.h"
-#include "DialogWindow.h"
-#include "DibBuilder.h"
-#include "ExeBuilder.h"
+#include "dialogs/DialogResources.h"
+#include "dialogs/DialogWindow.h"
+#include "tests/support/DialogBuilder.h"
+#include "tests/support/DibBuilder.h"
+#include "tests/support/ExeBuilder.h"
 
 namespace trovex::test {
 

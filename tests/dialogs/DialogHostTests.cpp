@@ -8,10 +8,10 @@
 #include <QPointer>
 
 #include "DialogFixtures.h"
-#include "DialogHost.h"
-#include "ExeImage.h"
 #include "QtTestApp.h"
-#include "TempDir.h"
+#include "dialogs/DialogHost.h"
+#include "exeimage/ExeImage.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -20,14 +20,14 @@
 #include <QSlider>
 #include <QTreeWidget>
 
-#include "ControlFrame.h"
 #include "DialogFixtures.h"
-#include "DialogFonts.h"
-#include "DialogLook.h"
-#include "ExeImage.h"
-#include "PaintedControl.h"
 #include "QtTestApp.h"
-#include "TempDir.h"
+#include "dialogs/ControlFrame.h"
+#include "dialogs/DialogFonts.h"
+#include "dialogs/DialogLook.h"
+#include "dialogs/PaintedControl.h"
+#include "exeimage/ExeImage.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

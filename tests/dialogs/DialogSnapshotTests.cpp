@@ -8,16 +8,16 @@
 #include "DialogFixtures.h"
 #include <QFontDatabase>
 
-#include "DialogFonts.h"
-#include "DialogSnapshot.h"
-#include "ExeImage.h"
-#include "GrabEngine.h"
-#include "Pictures.h"
-#include "QtDialogRenderer.h"
 #include "QtTestApp.h"
-#include "ResourceItem.h"
-#include "ResourceLookup.h"
-#include "TempDir.h"
+#include "dialogs/DialogFonts.h"
+#include "dialogs/QtDialogRenderer.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLookup.h"
+#include "grab/DialogSnapshot.h"
+#include "grab/GrabEngine.h"
+#include "platform/Pictures.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -2,9 +2,9 @@
 // and alignment, and templates that are cut short or malformed.
 #include <gtest/gtest.h>
 
-#include "DialogBuilder.h"
-#include "DialogTemplate.h"
-#include "ExeImage.h"
+#include "exeimage/DialogTemplate.h"
+#include "exeimage/ExeImage.h"
+#include "tests/support/DialogBuilder.h"
 
 namespace trovex {
 namespace {

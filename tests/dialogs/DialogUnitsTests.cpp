@@ -4,10 +4,10 @@
 
 #include <QFontDatabase>
 
-#include "DialogFonts.h"
-#include "DialogTemplate.h"
-#include "DialogUnits.h"
 #include "QtTestApp.h"
+#include "dialogs/DialogFonts.h"
+#include "dialogs/DialogUnits.h"
+#include "exeimage/DialogTemplate.h"
 
 namespace trovex {
 namespace {

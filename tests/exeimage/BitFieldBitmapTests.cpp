@@ -2,13 +2,13 @@
 // pixel offset counts the masks, so standard readers see the right colours.
 #include <gtest/gtest.h>
 
-#include "ByteView.h"
-#include "Command.h"
-#include "DibBuilder.h"
-#include "ExeBuilder.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "TempDir.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/ByteView.h"
+#include "tests/support/Command.h"
+#include "tests/support/DibBuilder.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -2,11 +2,11 @@
 // absurd count ends in eExeError, never in a crash or a hang.
 #include <gtest/gtest.h>
 
-#include "ByteWriter.h"
-#include "ExeBuilder.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "TempDir.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/ByteWriter.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -1,11 +1,11 @@
 // Opening files, kinds and statuses, the header lines and the section table.
 #include <gtest/gtest.h>
 
-#include "ByteWriter.h"
-#include "ExeBuilder.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "TempDir.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/ByteWriter.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -1,11 +1,11 @@
 // File images (.BMP, .ICO, .CUR) and text lines of the standard resources.
 #include <gtest/gtest.h>
 
-#include "ByteWriter.h"
-#include "ExeBuilder.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "TempDir.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "platform/ByteWriter.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -3,12 +3,12 @@
 // error and the icon files come out as standard readers expect.
 #include <gtest/gtest.h>
 
-#include "Command.h"
-#include "ExeBuilder.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "TempDir.h"
-#include "VersionResource.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "exeimage/VersionResource.h"
+#include "tests/support/Command.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

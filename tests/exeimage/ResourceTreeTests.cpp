@@ -1,10 +1,10 @@
 // The resource trees of PE and NE files: types, names, ids, data positions.
 #include <gtest/gtest.h>
 
-#include "ExeBuilder.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "TempDir.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "BigUnsigned.h"
+#include "grab/BigUnsigned.h"
 
 namespace trovex::bigint {
 namespace {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "AppSettings.h"
-#include "GrabEngine.h"
-#include "OutputKind.h"
-#include "RecordingHost.h"
-#include "TempDir.h"
+#include "grab/GrabEngine.h"
+#include "settings/AppSettings.h"
+#include "settings/OutputKind.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex::test {
 

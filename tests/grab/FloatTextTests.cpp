@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "FloatText.h"
+#include "grab/FloatText.h"
 
 namespace trovex {
 namespace {

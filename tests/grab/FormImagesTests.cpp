@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "ByteWriter.h"
 #include "EngineFixture.h"
-#include "ExeBuilder.h"
-#include "FormImages.h"
-#include "GrabStats.h"
-#include "Pictures.h"
-#include "Text.h"
+#include "grab/FormImages.h"
+#include "grab/GrabStats.h"
+#include "platform/ByteWriter.h"
+#include "platform/Pictures.h"
+#include "platform/Text.h"
+#include "tests/support/ExeBuilder.h"
 
 namespace trovex {
 namespace {
@@ -126,7 +126,7 @@ TEST(FormImages, DamagedBlocksAndUnwritableFolders) {
 }  // namespace
 }  // namespace trovex
 
-#include "FormStreamBuilder.h"
+#include "tests/support/FormStreamBuilder.h"
 
 namespace trovex {
 namespace {

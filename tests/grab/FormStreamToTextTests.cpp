@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "FormStreamBuilder.h"
-#include "FormStreamToText.h"
+#include "grab/FormStreamToText.h"
+#include "tests/support/FormStreamBuilder.h"
 
 namespace trovex {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "FormStreamBuilder.h"
-#include "TempDir.h"
+#include "tests/support/FormStreamBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

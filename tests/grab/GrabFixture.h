@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "AppSettings.h"
-#include "ByteWriter.h"
-#include "ExeBuilder.h"
-#include "GrabEngine.h"
-#include "OutputKind.h"
-#include "Pictures.h"
-#include "RecordingHost.h"
-#include "ScopedEnv.h"
-#include "SettingsFile.h"
-#include "TempDir.h"
+#include "grab/GrabEngine.h"
+#include "platform/ByteWriter.h"
+#include "platform/Pictures.h"
+#include "settings/AppSettings.h"
+#include "settings/OutputKind.h"
+#include "settings/SettingsFile.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/RecordingHost.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 

@@ -1,7 +1,7 @@
 // Icons and cursors in a scan: single images reached through their groups,
 // packed groups, duplicates, damaged groups, and icons converted to bitmaps.
-#include "Command.h"
 #include "GrabFixture.h"
+#include "tests/support/Command.h"
 
 namespace trovex {
 namespace {

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <set>
 
-#include "AppSettings.h"
-#include "EmbeddedSignatures.h"
 #include "EngineFixture.h"
-#include "ExeBuilder.h"
-#include "OutputNaming.h"
+#include "grab/EmbeddedSignatures.h"
+#include "grab/OutputNaming.h"
+#include "settings/AppSettings.h"
+#include "tests/support/ExeBuilder.h"
 
 namespace trovex {
 namespace {

@@ -3,14 +3,14 @@
 // JPEG or bitmap, and the index of written files.
 #include <gtest/gtest.h>
 
-#include "AppSettings.h"
-#include "ContentIndex.h"
-#include "DisabledBitmap.h"
-#include "GlyphSplit.h"
-#include "IconToBitmap.h"
-#include "Pictures.h"
-#include "SnapshotPicture.h"
-#include "TempDir.h"
+#include "grab/ContentIndex.h"
+#include "grab/DisabledBitmap.h"
+#include "grab/GlyphSplit.h"
+#include "grab/IconToBitmap.h"
+#include "grab/SnapshotPicture.h"
+#include "platform/Pictures.h"
+#include "settings/AppSettings.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

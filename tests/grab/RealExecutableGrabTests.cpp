@@ -1,7 +1,7 @@
 // Scans of real Windows executables shipped by Debian packages: every
 // picture comes out, and standard readers open every file written.
-#include "Command.h"
 #include "GrabFixture.h"
+#include "tests/support/Command.h"
 
 namespace trovex {
 namespace {

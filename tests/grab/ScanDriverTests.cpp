@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
-#include "ExeBuilder.h"
-#include "IniFile.h"
-#include "TempDir.h"
+#include "platform/IniFile.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

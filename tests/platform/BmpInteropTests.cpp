@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "DibBuilder.h"
-#include "Pictures.h"
-#include "TempDir.h"
+#include "platform/Pictures.h"
+#include "tests/support/DibBuilder.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

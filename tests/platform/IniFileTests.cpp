@@ -6,10 +6,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "IniFile.h"
-#include "ProgramFolder.h"
-#include "ScopedEnv.h"
-#include "TempDir.h"
+#include "platform/IniFile.h"
+#include "platform/ProgramFolder.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteWriter.h"
-#include "DibBuilder.h"
-#include "Pictures.h"
+#include "platform/ByteWriter.h"
+#include "platform/Pictures.h"
+#include "tests/support/DibBuilder.h"
 
 namespace trovex {
 namespace {

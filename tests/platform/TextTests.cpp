@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ByteView.h"
-#include "ByteWriter.h"
-#include "Text.h"
+#include "platform/ByteView.h"
+#include "platform/ByteWriter.h"
+#include "platform/Text.h"
 
 namespace trovex {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SampleMedia.h"
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <sys/wait.h>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ByteView.h"
+#include "platform/ByteView.h"
 
 namespace trovex::test {
 

@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "EmbeddedSignatures.h"
-#include "ExeImage.h"
-#include "ResourceItem.h"
-#include "SettingsVersion.h"
-#include "VersionResource.h"
+#include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
+#include "exeimage/VersionResource.h"
+#include "grab/EmbeddedSignatures.h"
+#include "settings/SettingsVersion.h"
 
 namespace trovex {
 namespace {
@@ -107,7 +107,7 @@ TEST(SpecimoImage, VersionInformation) {
 }  // namespace
 }  // namespace trovex
 
-#include "FormStreamToText.h"
+#include "grab/FormStreamToText.h"
 
 namespace trovex {
 namespace {

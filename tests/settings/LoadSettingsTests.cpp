@@ -4,11 +4,11 @@
 #include <optional>
 #include <set>
 
-#include "IniFile.h"
-#include "OutputKind.h"
 #include "SettingsFixture.h"
-#include "SettingsVersion.h"
 #include "TrovexVersion.h"
+#include "platform/IniFile.h"
+#include "settings/OutputKind.h"
+#include "settings/SettingsVersion.h"
 
 namespace trovex {
 namespace {

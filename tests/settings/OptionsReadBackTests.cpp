@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "IniFile.h"
-#include "OutputKind.h"
-#include "SettingsFields.h"
 #include "SettingsFixture.h"
+#include "platform/IniFile.h"
+#include "settings/OutputKind.h"
+#include "settings/SettingsFields.h"
 
 namespace trovex {
 namespace {

@@ -1,8 +1,8 @@
 #include <functional>
 
-#include "SettingsFields.h"
-#include "SettingsFile.h"
 #include "SettingsFixture.h"
+#include "settings/SettingsFields.h"
+#include "settings/SettingsFile.h"
 
 namespace trovex {
 namespace {

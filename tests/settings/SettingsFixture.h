@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "AppSettings.h"
-#include "ScopedEnv.h"
-#include "SettingsFile.h"
-#include "TempDir.h"
+#include "settings/AppSettings.h"
+#include "settings/SettingsFile.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
 
 namespace trovex {
 

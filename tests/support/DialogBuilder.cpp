@@ -1,7 +1,7 @@
 #include "DialogBuilder.h"
 
-#include "ByteWriter.h"
-#include "Text.h"
+#include "platform/ByteWriter.h"
+#include "platform/Text.h"
 
 namespace trovex::test {
 

@@ -1,6 +1,6 @@
 #include "DibBuilder.h"
 
-#include "ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::test {
 

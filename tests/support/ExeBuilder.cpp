@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <map>
 
-#include "ByteWriter.h"
-#include "ExeImage.h"
-#include "Text.h"
+#include "exeimage/ExeImage.h"
+#include "platform/ByteWriter.h"
+#include "platform/Text.h"
 
 namespace trovex::test {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteWriter.h"
+#include "platform/ByteWriter.h"
 
 namespace trovex::test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "GrabHost.h"
+#include "grab/GrabHost.h"
 
 namespace trovex::test {
 
