@@ -18,8 +18,6 @@ namespace {
 // makes it longer, by one character per digit).
 constexpr int kLineColumns = 82;
 
-ByteView Bytes(const std::vector<std::uint8_t>& data) { return ByteView(data.data(), data.size()); }
-
 }  // namespace
 
 HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -45,7 +43,13 @@ HexView::HexView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void HexView::SetData(std::vector<std::uint8_t> bytes) {
-    data_ = std::move(bytes);
+    owned_ = std::move(bytes);
+    SetView(ByteView(owned_.data(), owned_.size()));
+}
+
+void HexView::SetView(ByteView bytes) {
+    if (bytes.Data() != owned_.data()) owned_.clear();
+    data_ = bytes;
     anchor_ = caret_ = Spot();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -54,10 +58,10 @@ void HexView::SetData(std::vector<std::uint8_t> bytes) {
     emit SelectionChanged();
 }
 
-std::uint64_t HexView::LineCount() const { return THexConversion::LineCount(data_.size()); }
+std::uint64_t HexView::LineCount() const { return THexConversion::LineCount(data_.Size()); }
 
 QString HexView::LineText(std::uint64_t line) const {
-    return QString::fromLatin1(THexConversion::Line(Bytes(data_), line));
+    return QString::fromLatin1(THexConversion::Line(data_, line));
 }
 
 std::uint64_t HexView::TopLine() const { return static_cast<std::uint64_t>(verticalScrollBar()->value()); }
@@ -171,9 +175,8 @@ QString HexView::SelectedText() const {
     if (!HasSelection()) return QString();
     Spot from = std::min(anchor_, caret_), to = std::max(anchor_, caret_);
     std::string text;
-    ByteView bytes = Bytes(data_);
     for (std::uint64_t line = from.Line; line <= to.Line; ++line) {
-        std::string l = THexConversion::Line(bytes, line);
+        std::string l = THexConversion::Line(data_, line);
         std::size_t a = line == from.Line ? std::min<std::size_t>(from.Column, l.size()) : 0;
         std::size_t b = line == to.Line ? std::min<std::size_t>(to.Column, l.size()) : l.size();
         text.append(l, a, b - a);

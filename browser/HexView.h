@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include "platform/ByteView.h"
+
 namespace trovex {
 
 class HexView : public QAbstractScrollArea {
@@ -18,8 +20,11 @@ public:
 
     // Shows the dump of `bytes`, from its first line, nothing selected.
     void SetData(std::vector<std::uint8_t> bytes);
+    // The same for bytes the view does not own (a mapped file): the caller
+    // keeps them alive until the view is cleared or given others.
+    void SetView(ByteView bytes);
     void Clear() { SetData({}); }
-    const std::vector<std::uint8_t>& Data() const { return data_; }
+    ByteView Data() const { return data_; }
 
     std::uint64_t LineCount() const;
     QString LineText(std::uint64_t line) const;
@@ -55,7 +60,8 @@ private:
     int VisibleLines() const;
     void UpdateScrollBars();
 
-    std::vector<std::uint8_t> data_;
+    std::vector<std::uint8_t> owned_;
+    ByteView data_;
     Spot anchor_, caret_;
     int lineHeight_ = 1;
     int charWidth_ = 1;

@@ -1070,9 +1070,14 @@ void TfrmResBrow::ShowStatus(tExeObjItem& item) {
 void TfrmResBrow::ShowHexDump(tExeObjItem& item) {
     WaitCursor wait;
     hexViewer_->Clear();
-    // The file image: a bitmap with its file header, an icon or cursor
-    // image as a file of its own, any other item as its bytes.
-    hexViewer_->SetData(item.FileImage());
+    // The view borrows the image's mapping where it can: the tree, the list
+    // and the viewers are emptied before the image goes.
+    std::vector<std::uint8_t> storage;
+    ByteView bytes = FileImageOf(item, storage);
+    if (bytes.Data() == storage.data() && !storage.empty())
+        hexViewer_->SetData(std::move(storage));
+    else
+        hexViewer_->SetView(bytes);
 }
 
 // ---------------------------------------------------------------------------

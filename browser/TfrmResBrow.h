@@ -149,7 +149,8 @@ private:
     std::unique_ptr<tExeImage> image_;
     QString openedFile_;
     std::string aviTempFile_;
-    Page currentPage_ = Page::Information;
+    // No page has been chosen yet: the first choice hides the others.
+    Page currentPage_ = Page::Browser;
     ShownKind shownKind_ = ShownKind::Other;
     ListStyle listStyle_ = ListStyle::Report;
     bool clearingTree_ = false;

@@ -87,8 +87,8 @@ int View(int argc, char** argv) {
         if (kind == ViewerKind::Dialog) {
             ShowDialog(image, *item);
         } else if (kind == ViewerKind::Hex) {
-            std::vector<std::uint8_t> bytes = item->FileImage();
-            ByteView data(bytes.data(), bytes.size());
+            std::vector<std::uint8_t> storage;
+            ByteView data = FileImageOf(*item, storage);
             for (std::uint64_t i = 0; i < THexConversion::LineCount(data.Size()); ++i) Line(THexConversion::Line(data, i));
         } else {
             ItemContent c = ReadItemContent(*item, kind, LocalTime);

@@ -1,5 +1,7 @@
 #include "ItemContent.h"
 
+#include <typeinfo>
+
 #include <sys/stat.h>
 
 #include "VersionTable.h"
@@ -20,6 +22,19 @@ tResourceItem& AsResource(tExeObjItem& item) {
 }
 
 }  // namespace
+
+ByteView FileImageOf(tExeObjItem& item, std::vector<std::uint8_t>& storage) {
+    // The classes whose file image is their bytes; every other class (the
+    // bitmap, icon and cursor images) builds its image.
+    const std::type_info& type = typeid(item);
+    if (type == typeid(tResourceItem) || type == typeid(tStringResource) || type == typeid(tMenuResource)) {
+        auto& resource = static_cast<tResourceItem&>(item);
+        if (resource.GetSize() <= 0) return {};
+        return resource.Bytes();
+    }
+    storage = item.FileImage();
+    return ByteView(storage.data(), storage.size());
+}
 
 std::int64_t FileTimestamp(const std::string& path) {
     struct stat st {};

@@ -12,6 +12,7 @@
 #include "ItemTables.h"
 #include "ViewRow.h"
 #include "ViewerKind.h"
+#include "platform/ByteView.h"
 #include "platform/Pixmap.h"
 
 namespace trovex {
@@ -43,6 +44,13 @@ using TimestampFormat = std::function<std::string(std::int64_t)>;
 // and the decoders throw for damaged data (eExeError, eConvertError,
 // PictureError, eFormStreamError).
 ItemContent ReadItemContent(tExeObjItem& item, ViewerKind kind, const TimestampFormat& timestamp);
+
+// The item's file image (a bitmap with its file header, an icon or cursor
+// image as a file of its own, any other item as its bytes). Where that is
+// the item's bytes as they stand in the file, the answer is a view of the
+// mapped file, so even a huge item is not copied; otherwise `storage`
+// receives the image and the answer views it.
+ByteView FileImageOf(tExeObjItem& item, std::vector<std::uint8_t>& storage);
 
 // The last-write time of `path` in seconds since 1970; 0 when unknown.
 std::int64_t FileTimestamp(const std::string& path);

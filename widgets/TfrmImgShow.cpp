@@ -81,12 +81,17 @@ TfrmImgShow::~TfrmImgShow() {
 }
 
 QRect TfrmImgShow::FitRect(QSize picture, QSize display, bool* scaled) {
-    int w = picture.width(), h = picture.height();
     // A side below zero would never be reached.
     int W = std::max(0, display.width()), H = std::max(0, display.height());
+    // Both sides follow one scale, 0.98 to the power of the steps taken:
+    // truncating each side at every step would shave up to a pixel per step
+    // off the short side and squash tall or wide pictures.
+    double scale = 1.0;
+    int w = picture.width(), h = picture.height();
     while (h > H || w > W) {
-        w = static_cast<int>(w * kFitStep);
-        h = static_cast<int>(h * kFitStep);
+        scale *= kFitStep;
+        w = static_cast<int>(picture.width() * scale);
+        h = static_cast<int>(picture.height() * scale);
     }
     bool shrunk = w != picture.width();
     if (scaled) *scaled = shrunk;

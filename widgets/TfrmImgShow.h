@@ -22,9 +22,9 @@ public:
     ~TfrmImgShow() override;
 
     // Where a picture of `picture` size goes on a display of `display` size:
-    // both sides shrink together by 2% steps (each truncated) until the
-    // picture fits. `scaled` tells whether it had to shrink; an unscaled
-    // picture stays at the top left, a shrunk one is centred.
+    // both sides shrink together in steps of 2% (truncated to whole pixels)
+    // until the picture fits. `scaled` tells whether it had to shrink; an
+    // unscaled picture stays at the top left, a shrunk one is centred.
     static QRect FitRect(QSize picture, QSize display, bool* scaled);
 
     // "&delete": asks "Are you sure?", then deletes the file (to the trash
