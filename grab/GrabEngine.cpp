@@ -5,6 +5,7 @@
 
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLanguage.h"
 #include "platform/FolderWalk.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -293,7 +294,7 @@ void GrabEngine::ProcessFile(const std::string& file) {
     // A damaged or unreadable file never stops a scan: its errors are
     // dropped and the walk goes on.
     try {
-        tExeImage image(file);
+        tExeImage image(file, PreferredLangId(settings_.ResLang));
         try {
             image.GetResources();
         } catch (const std::exception&) {

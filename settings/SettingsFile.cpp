@@ -105,6 +105,7 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
     s.LastDstDir = ini.ReadString(section::Config, key::LastDstDir, s.BmpDir);
     s.WebProxy = ini.ReadString(section::Config, key::WebProxy, "");
     s.OrgTips = ini.ReadBool(section::Config, key::OrgTips, true);
+    s.ResLang = ReadInRange(ini, key::ResLang, 0, kMinResLang, kMaxResLang);
     s.AutoScroll = ini.ReadBool(section::Config, key::AutoScroll, true);
     s.LastDirScanned = ini.ReadString(section::Config, key::LastDirScanned, "");
     s.LastDirScan = ini.ReadString(section::Config, key::LastDirScan, "");
@@ -228,6 +229,7 @@ void WriteScanOptions(const AppSettings& s, IniFile& ini) {
     ini.WriteBool(c, key::SaveFrmJPG, s.SaveFrmJPG);
     ini.WriteBool(c, key::SaveMnuTxt, s.SaveMnuTxt);
     ini.WriteBool(c, key::OrgTips, s.OrgTips);
+    ini.WriteInteger(c, key::ResLang, s.ResLang);
 }
 
 }  // namespace trovex

@@ -48,7 +48,7 @@ std::string NormalisedExtDefs(const std::string& extDefs);
 // Writes the keys of the file-scanning options, as the options dialog saves
 // them on OK, in its order: Version (ShortVersion), the folders, SrchDir,
 // ExtDefs, the kind flags and every processing and display option, with
-// LastDstDir and WebProxy as they are. [DFM_Info] and [ExcludeFiles] are
+// LastDstDir and WebProxy as they are, and last ResLang. [DFM_Info] and [ExcludeFiles] are
 // the dialog's own to write. Stops at the first refused write
 // (IniWriteError); the keys written before it stay written.
 void WriteScanOptions(const AppSettings& settings, IniFile& ini);
