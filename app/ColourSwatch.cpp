@@ -29,7 +29,8 @@ void ColourSwatch::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QColor fill = Colour();
     // A disabled swatch shows its colour faded, like the label beside it.
-    if (!isEnabled()) fill = QColor::fromRgbF(0.5 * fill.redF() + 0.4, 0.5 * fill.greenF() + 0.4, 0.5 * fill.blueF() + 0.4);
+    if (!isEnabled())
+        fill = QColor::fromRgbF(0.5 * fill.redF() + 0.4, 0.5 * fill.greenF() + 0.4, 0.5 * fill.blueF() + 0.4);
     painter.fillRect(contentsRect(), fill);
     painter.end();
     QFrame::paintEvent(event);

@@ -158,6 +158,22 @@ void TfrmCfgRes::BuildPages() {
         grid->addWidget(e, row, 1);
         grid->addWidget(folderButton(buttonName, e), row, 2);
     };
+    // A kind of output: its checkbox, folder edit and folder button.
+    struct KindRow {
+        QCheckBox* TfrmCfgRes::*box;
+        const char* boxName;
+        const char* caption;
+        const char* hint;
+        QLineEdit* TfrmCfgRes::*edit;
+        const char* editName;
+        const char* editHint;
+        const char* button;
+    };
+    auto kindRow = [&](QGridLayout* grid, int row, const KindRow& k) {
+        this->*k.box = check(k.boxName, k.caption, k.hint);
+        this->*k.edit = edit(k.editName, k.editHint);
+        folderRow(grid, row, this->*k.box, this->*k.edit, k.button);
+    };
     auto topGrid = [](QWidget* page) {
         auto* grid = new QGridLayout(page);
         grid->setColumnStretch(1, 1);
@@ -168,25 +184,25 @@ void TfrmCfgRes::BuildPages() {
     // Directories [1]
     QWidget* page = newPage("Directories [1]");
     QGridLayout* grid = topGrid(page);
-    cbBmp_ = check("cbBmp", "Save bitmaps in:", "uncheck if you don't want to collect bitmaps");
-    edBmpDir_ = edit("edBmpDir", "enter the directory in which to save collected bitmaps");
-    folderRow(grid, 0, cbBmp_, edBmpDir_, "sbtBrowDir1");
-    cbIco_ = check("cbIco", "Save icons in:", "uncheck if you don't want to collect icons");
-    edIcoDir_ = edit("edIcoDir", "enter the directory in which to save collected icons");
-    folderRow(grid, 1, cbIco_, edIcoDir_, "sbtBrowDir2");
-    cbCur_ = check("cbCur", "Save cursors in:", "uncheck if you don't want to collect cursors");
-    edCurDir_ = edit("edCurDir", "enter the directory in which to save collected cursors");
-    folderRow(grid, 2, cbCur_, edCurDir_, "sbtBrowDir3");
-    cbBigBmp_ = check("cbBigBmp", "Save \"big bitmaps\" in:",
-                      "check this option if bitmaps bigger than defined size should be saved in a separate directory");
-    edBigBmpDir_ = edit("edBigBmpDir",
-                        "enter the directory in which to save collected bitmaps which are bigger than the defined size");
-    folderRow(grid, 3, cbBigBmp_, edBigBmpDir_, "sbtBrowDir6");
-    cbJPG_ = check("cbJPG", "Save other images in:",
-                   "uncheck if you don't want to collect other image formats\nthan Bitmaps, Icons or Cursors");
-    edJPGDir_ = edit("edJPGDir",
-                     "enter the directory in which to save collected\n.JPG,.JPEG,.WMF,.PNG,.GIF and other image formats");
-    folderRow(grid, 4, cbJPG_, edJPGDir_, "sbtBrowDir7");
+    kindRow(grid, 0, {&TfrmCfgRes::cbBmp_, "cbBmp", "Save bitmaps in:", "uncheck if you don't want to collect bitmaps",
+                      &TfrmCfgRes::edBmpDir_, "edBmpDir", "enter the directory in which to save collected bitmaps",
+                      "sbtBrowDir1"});
+    kindRow(grid, 1, {&TfrmCfgRes::cbIco_, "cbIco", "Save icons in:", "uncheck if you don't want to collect icons",
+                      &TfrmCfgRes::edIcoDir_, "edIcoDir", "enter the directory in which to save collected icons",
+                      "sbtBrowDir2"});
+    kindRow(grid, 2, {&TfrmCfgRes::cbCur_, "cbCur", "Save cursors in:", "uncheck if you don't want to collect cursors",
+                      &TfrmCfgRes::edCurDir_, "edCurDir", "enter the directory in which to save collected cursors",
+                      "sbtBrowDir3"});
+    kindRow(grid, 3, {&TfrmCfgRes::cbBigBmp_, "cbBigBmp", "Save \"big bitmaps\" in:",
+                      "check this option if bitmaps bigger than defined size should be saved in a separate directory",
+                      &TfrmCfgRes::edBigBmpDir_, "edBigBmpDir",
+                      "enter the directory in which to save collected bitmaps which are bigger than the defined size",
+                      "sbtBrowDir6"});
+    kindRow(grid, 4, {&TfrmCfgRes::cbJPG_, "cbJPG", "Save other images in:",
+                      "uncheck if you don't want to collect other image formats\nthan Bitmaps, Icons or Cursors",
+                      &TfrmCfgRes::edJPGDir_, "edJPGDir",
+                      "enter the directory in which to save collected\n.JPG,.JPEG,.WMF,.PNG,.GIF and other image "
+                      "formats", "sbtBrowDir7"});
     grid->setRowMinimumHeight(5, 12);
     edSrchDir_ = edit("edSrchDir",
                       "enter the drive and/or directory in which to start global searches.\nYou can even define "
@@ -198,8 +214,8 @@ void TfrmCfgRes::BuildPages() {
     auto* sbtBaseDir = new QToolButton(this);
     sbtBaseDir->setObjectName(QStringLiteral("sbtBaseDir"));
     sbtBaseDir->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    sbtBaseDir->setToolTip(
-        QStringLiteral("select the base directory for all others\n(so that you don't need to change each one by hand)"));
+    sbtBaseDir->setToolTip(QStringLiteral(
+        "select the base directory for all others\n(so that you don't need to change each one by hand)"));
     sbtBaseDir->setAutoRaise(true);
     sbtBaseDir->setFocusPolicy(Qt::NoFocus);
     connect(sbtBaseDir, &QToolButton::clicked, this, &TfrmCfgRes::ChangeBaseFolder);
@@ -211,27 +227,29 @@ void TfrmCfgRes::BuildPages() {
     // Directories [2]
     page = newPage("Directories [2]");
     grid = topGrid(page);
-    cbTLB_ = check("cbTLB", "Save dynamic libs in:",
-                   "check this option if dynamic linking libraries (DLL,TLB,..) should be saved");
-    edTLBdir_ = edit("edTLBdir", "enter the directory in which to save collected dynamic linking (DLL,TLB,..) libraries");
-    folderRow(grid, 0, cbTLB_, edTLBdir_, "sbtTLBdir");
-    cbEXE_ = check("cbEXE", "Save executables in:",
-                   "uncheck if you don't want to collect executable (.EXE/.COM/.BAT) files");
-    edEXEdir_ = edit("edEXEdir", "enter the directory in which to save found executable (COM,EXE,BAT) files");
-    folderRow(grid, 1, cbEXE_, edEXEdir_, "sbtEXEdir");
-    cbHTM_ = check("cbHTM", "Save webpages in:", "uncheck if you don't want to collect HTML and other Internet files");
-    edHTMdir_ = edit("edHTMdir", "enter the directory in which to save collected HTM and other Internet-related files");
-    folderRow(grid, 2, cbHTM_, edHTMdir_, "sbtHTMDir");
-    cbTxt_ = check("cbTxt", "Save text files in:", "uncheck if you don't want to collect text (.TXT,.RTF,..) files");
-    edTxtDir_ = edit("edTxtDir", "enter the directory in which to save text-based (RTF,TXT,..) files");
-    folderRow(grid, 3, cbTxt_, edTxtDir_, "sbtTxtDir");
-    cbAVI_ = check("cbAVI", "Save video clips in:",
-                   "uncheck if you don't want to collect video (.AVI,.MPG,.MOV) clips");
-    edAVIdir_ = edit("edAVIdir", "enter the directory in which to save collected video (.AVI,.MPG,.MOV) clips");
-    folderRow(grid, 4, cbAVI_, edAVIdir_, "sbtAVIdir");
-    cbWav_ = check("cbWav", "Save sound files in:", "uncheck if you don't want to collect sound (WAV, RMI) files");
-    edWavDir_ = edit("edWavDir", "enter the directory in which to save collected sound (WAV, RMI) files");
-    folderRow(grid, 5, cbWav_, edWavDir_, "sbtWAVdir");
+    kindRow(grid, 0, {&TfrmCfgRes::cbTLB_, "cbTLB", "Save dynamic libs in:",
+                      "check this option if dynamic linking libraries (DLL,TLB,..) should be saved",
+                      &TfrmCfgRes::edTLBdir_, "edTLBdir",
+                      "enter the directory in which to save collected dynamic linking (DLL,TLB,..) libraries",
+                      "sbtTLBdir"});
+    kindRow(grid, 1, {&TfrmCfgRes::cbEXE_, "cbEXE", "Save executables in:",
+                      "uncheck if you don't want to collect executable (.EXE/.COM/.BAT) files", &TfrmCfgRes::edEXEdir_,
+                      "edEXEdir", "enter the directory in which to save found executable (COM,EXE,BAT) files",
+                      "sbtEXEdir"});
+    kindRow(grid, 2, {&TfrmCfgRes::cbHTM_, "cbHTM", "Save webpages in:",
+                      "uncheck if you don't want to collect HTML and other Internet files", &TfrmCfgRes::edHTMdir_,
+                      "edHTMdir", "enter the directory in which to save collected HTM and other Internet-related files",
+                      "sbtHTMDir"});
+    kindRow(grid, 3, {&TfrmCfgRes::cbTxt_, "cbTxt", "Save text files in:",
+                      "uncheck if you don't want to collect text (.TXT,.RTF,..) files", &TfrmCfgRes::edTxtDir_,
+                      "edTxtDir", "enter the directory in which to save text-based (RTF,TXT,..) files", "sbtTxtDir"});
+    kindRow(grid, 4, {&TfrmCfgRes::cbAVI_, "cbAVI", "Save video clips in:",
+                      "uncheck if you don't want to collect video (.AVI,.MPG,.MOV) clips", &TfrmCfgRes::edAVIdir_,
+                      "edAVIdir", "enter the directory in which to save collected video (.AVI,.MPG,.MOV) clips",
+                      "sbtAVIdir"});
+    kindRow(grid, 5, {&TfrmCfgRes::cbWav_, "cbWav", "Save sound files in:",
+                      "uncheck if you don't want to collect sound (WAV, RMI) files", &TfrmCfgRes::edWavDir_, "edWavDir",
+                      "enter the directory in which to save collected sound (WAV, RMI) files", "sbtWAVdir"});
     grid->setRowStretch(6, 1);
 
     // Conversions [1]
@@ -302,16 +320,16 @@ void TfrmCfgRes::BuildPages() {
     page = newPage("Developer's Specials");
     grid = topGrid(page);
     grid->setVerticalSpacing(3);
-    cbStr_ = check("cbStr", "Save found strings in:", "uncheck if you don't want to collect resource strings");
-    edStringDir_ = edit("edStringDir", "enter the directory in which to save stored resource strings");
-    folderRow(grid, 0, cbStr_, edStringDir_, "sbtBrowStr");
+    kindRow(grid, 0, {&TfrmCfgRes::cbStr_, "cbStr", "Save found strings in:",
+                      "uncheck if you don't want to collect resource strings", &TfrmCfgRes::edStringDir_, "edStringDir",
+                      "enter the directory in which to save stored resource strings", "sbtBrowStr"});
     cbSaveStrID_ = check("cbSaveStrID", "save ID numbers",
                          "check this option if each line should also\ncontain the original resource ID number.");
     grid->addWidget(cbSaveStrID_, 1, 1, 1, 2);
-    cbDlg_ = check("cbDlg", "Save dialogs, forms in:",
-                   "uncheck if you don't want to collect dialog\nand DFM (Delphi Form) resources");
-    edDlgDir_ = edit("edDlgDir", "enter the directory in which to save found dialog data (binary!)");
-    folderRow(grid, 2, cbDlg_, edDlgDir_, "sbtBrowDlg");
+    kindRow(grid, 2, {&TfrmCfgRes::cbDlg_, "cbDlg", "Save dialogs, forms in:",
+                      "uncheck if you don't want to collect dialog\nand DFM (Delphi Form) resources",
+                      &TfrmCfgRes::edDlgDir_, "edDlgDir",
+                      "enter the directory in which to save found dialog data (binary!)", "sbtBrowDlg"});
     cbSaveFrmTxt_ = check("cbSaveFrmTxt", "generate copies in plain text format",
                           "By Default, the Trovex will save forms in binary format.\nIf you also want text copies, "
                           "check this option.");
@@ -339,9 +357,9 @@ void TfrmCfgRes::BuildPages() {
     formRow->addWidget(cbSaveFrmJPG_, 1, 1);
     formRow->setColumnStretch(1, 1);
     grid->addLayout(formRow, 3, 1, 1, 2);
-    cbMnu_ = check("cbMnu", "Save menus in:", "uncheck if you don't want to collect menu definitions");
-    edMenuDir_ = edit("edMenuDir", "enter the directory in which to save found menu definitions");
-    folderRow(grid, 4, cbMnu_, edMenuDir_, "sbtBrowMnu");
+    kindRow(grid, 4, {&TfrmCfgRes::cbMnu_, "cbMnu", "Save menus in:",
+                      "uncheck if you don't want to collect menu definitions", &TfrmCfgRes::edMenuDir_, "edMenuDir",
+                      "enter the directory in which to save found menu definitions", "sbtBrowMnu"});
     rbMnuTxt_ = new QRadioButton(QStringLiteral("..as plain text"), this);
     rbMnuTxt_->setObjectName(QStringLiteral("rbMnuTxt"));
     rbMnuTxt_->setToolTip(QStringLiteral("check this option if menu data should be saved \"eye-friendly\" :)"));
@@ -354,14 +372,14 @@ void TfrmCfgRes::BuildPages() {
     menuRow->addWidget(rbMnuRes_);
     menuRow->addStretch(1);
     grid->addLayout(menuRow, 5, 1, 1, 2);
-    cbFnt_ = check("cbFnt", "Save fonts in:", "uncheck if you don't want to collect font resources");
-    edFontDir_ = edit("edFontDir", "enter the directory in which to save found font resources");
-    folderRow(grid, 6, cbFnt_, edFontDir_, "sbtBrowFnt");
-    cbRC_ = check("cbRC", "Save other resources in:",
-                  "uncheck if you don't want to collect resources\nnot matching any of Trovex's criteria");
-    edRCDataDir_ = edit("edRCDataDir",
-                        "enter the directory in which to save common\nresource data not matching otherwise");
-    folderRow(grid, 7, cbRC_, edRCDataDir_, "sbtBrowRC");
+    kindRow(grid, 6, {&TfrmCfgRes::cbFnt_, "cbFnt", "Save fonts in:",
+                      "uncheck if you don't want to collect font resources", &TfrmCfgRes::edFontDir_, "edFontDir",
+                      "enter the directory in which to save found font resources", "sbtBrowFnt"});
+    kindRow(grid, 7, {&TfrmCfgRes::cbRC_, "cbRC", "Save other resources in:",
+                      "uncheck if you don't want to collect resources\nnot matching any of Trovex's criteria",
+                      &TfrmCfgRes::edRCDataDir_, "edRCDataDir",
+                      "enter the directory in which to save common\nresource data not matching otherwise",
+                      "sbtBrowRC"});
     cbNoVersion_ = check("cbNoVersion", "exclude Version info and accelerators",
                          "check this option if you don't want to save\nVersion information, Accelerator resources \n"
                          "and similar stuff of rare interest");
@@ -440,7 +458,8 @@ void TfrmCfgRes::BuildPages() {
                             {"fill single directories only", "depending on filename (A\\a*.*, B\\b*.*, C\\c*.* etc.)",
                              "based on original directory structure (directory ... filename ... resource name/numb.)"});
     rgFilMode_ = radioGroup("rgFilMode", " File names  ", {"based on resource name", "numeric"});
-    cbNoDupes_ = check("cbNoDupes", "try to avoid saving duplicates (use other filename if size or color-depth differs)",
+    cbNoDupes_ = check("cbNoDupes",
+                       "try to avoid saving duplicates (use other filename if size or color-depth differs)",
                        "check this option to prevent overwriting bitmaps with the same name");
     column->addWidget(cbNoDupes_);
     column->addStretch(1);
