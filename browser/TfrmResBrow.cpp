@@ -44,6 +44,7 @@
 #include "dialogs/DialogHost.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLanguage.h"
 #include "grab/FormImages.h"
 #include "grab/GrabHost.h"
 #include "grab/GrabStats.h"
@@ -670,7 +671,7 @@ void TfrmResBrow::OpenFile(const QString& path) {
     image_.reset();
     WaitCursor wait;
     try {
-        image_ = std::make_unique<tExeImage>(p);
+        image_ = std::make_unique<tExeImage>(p, PreferredLangId(Settings().ResLang));
     } catch (const std::exception& e) {
         Tell(this, PromptKind::Error, QString::fromUtf8(e.what()));
         ShowInfo(QString::fromLatin1(kUnknownFormat));
@@ -986,46 +987,29 @@ void TfrmResBrow::ShowContent(tExeObjItem& item, ViewerKind kind) {
         ItemContent c = ReadItemContent(item, kind, timestamp);
         // A file without version information leaves the page as it is.
         if (c.Rows.empty()) break;
-        lvFileInfo_->setUpdatesEnabled(false);
         ShowPage(Page::FileInfo);
-        lvFileInfo_->clear();
-        lvFileInfo_->setColumnCount(2);
-        lvFileInfo_->setHeaderLabels({QStringLiteral("Version property"), QStringLiteral("Value")});
-        lvFileInfo_->setColumnWidth(0, 110);
-        lvFileInfo_->setColumnWidth(1, std::max(60, lvFileInfo_->width() - 120));
-        for (const ViewRow& r : c.Rows) new QTreeWidgetItem(lvFileInfo_, {Q(r.Caption), Q(r.Value)});
-        lvFileInfo_->setUpdatesEnabled(true);
+        std::vector<QStringList> rows;
+        for (const ViewRow& r : c.Rows) rows.push_back({Q(r.Caption), Q(r.Value)});
+        FillFileInfo({{"Version property", 110}, {"Value", std::max(60, lvFileInfo_->width() - 120)}}, rows);
         break;
     }
     case ViewerKind::Header: {
         ShowPage(Page::FileInfo);
-        ItemContent c = ReadItemContent(item, kind, timestamp);
-        lvFileInfo_->setUpdatesEnabled(false);
-        lvFileInfo_->clear();
-        lvFileInfo_->setColumnCount(2);
-        lvFileInfo_->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
-        lvFileInfo_->setColumnWidth(0, 180);
-        lvFileInfo_->setColumnWidth(1, 320);
-        for (const ViewRow& r : c.Rows) new QTreeWidgetItem(lvFileInfo_, {Q(r.Caption), Q(r.Value)});
-        lvFileInfo_->setUpdatesEnabled(true);
+        std::vector<QStringList> rows;
+        for (const ViewRow& r : ReadItemContent(item, kind, timestamp).Rows) rows.push_back({Q(r.Caption), Q(r.Value)});
+        FillFileInfo({{"Property", 180}, {"Value", 320}}, rows);
         break;
     }
     case ViewerKind::Sections: {
         ShowPage(Page::FileInfo);
-        ItemContent c = ReadItemContent(item, kind, timestamp);
-        lvFileInfo_->setUpdatesEnabled(false);
-        lvFileInfo_->clear();
-        lvFileInfo_->setColumnCount(6);
-        QStringList headers;
-        for (const char* h : kSectionColumns) headers << QString::fromLatin1(h);
-        lvFileInfo_->setHeaderLabels(headers);
-        for (int i = 0; i < 6; ++i) lvFileInfo_->setColumnWidth(i, 70);
-        for (const auto& s : c.Sections) {
-            QStringList cells;
-            for (const std::string& cell : s) cells << Q(cell);
-            new QTreeWidgetItem(lvFileInfo_, cells);
+        std::vector<QStringList> rows;
+        for (const auto& section : ReadItemContent(item, kind, timestamp).Sections) {
+            rows.emplace_back();
+            for (const std::string& cell : section) rows.back() << Q(cell);
         }
-        lvFileInfo_->setUpdatesEnabled(true);
+        std::vector<std::pair<const char*, int>> columns;
+        for (const char* h : kSectionColumns) columns.emplace_back(h, 70);
+        FillFileInfo(columns, rows);
         break;
     }
     case ViewerKind::None:
@@ -1039,10 +1023,25 @@ void TfrmResBrow::ShowContent(tExeObjItem& item, ViewerKind kind) {
     }
 }
 
+void TfrmResBrow::FillFileInfo(const std::vector<std::pair<const char*, int>>& columns,
+                               const std::vector<QStringList>& rows) {
+    // One update for the whole table.
+    lvFileInfo_->setUpdatesEnabled(false);
+    lvFileInfo_->clear();
+    lvFileInfo_->setColumnCount(static_cast<int>(columns.size()));
+    QStringList headers;
+    for (const auto& [title, width] : columns) headers << QString::fromLatin1(title);
+    lvFileInfo_->setHeaderLabels(headers);
+    for (std::size_t i = 0; i < columns.size(); ++i) lvFileInfo_->setColumnWidth(static_cast<int>(i), columns[i].second);
+    for (const QStringList& row : rows) new QTreeWidgetItem(lvFileInfo_, row);
+    lvFileInfo_->setUpdatesEnabled(true);
+}
+
 void TfrmResBrow::ShowDialogPreview(tExeObjItem& item) {
     ShowInfo(QString());
     auto& resource = static_cast<tResourceItem&>(item);
-    DialogHost::Preview preview = DialogHost::Show(openedFile_.toStdString(), resource.ResourceLookupName());
+    DialogHost::Preview preview = DialogHost::Show(openedFile_.toStdString(), resource.ResourceLookupName(),
+                                                   PreferredLangId(Settings().ResLang));
     if (!preview.Info.empty()) ShowInfo(Q(preview.Info));
 }
 

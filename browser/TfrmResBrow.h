@@ -7,9 +7,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "view/ViewerKind.h"
@@ -136,7 +139,9 @@ private:
     void ShowStatus(tExeObjItem& item);
     void ShowHexDump(tExeObjItem& item);
     void ShowContent(tExeObjItem& item, ViewerKind kind);
-    void ShowVersionInfo(tExeObjItem& item);
+    // Empties the file info table and fills it: column titles with their
+    // widths, then the rows.
+    void FillFileInfo(const std::vector<std::pair<const char*, int>>& columns, const std::vector<QStringList>& rows);
     void ShowDialogPreview(tExeObjItem& item);
     void ShowClip(tExeObjItem& item);
     void TreeChanged();

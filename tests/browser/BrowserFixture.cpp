@@ -2,35 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTreeWidget>
 
 #include "browser/InfoDialog.h"
 #include "settings/AppSettings.h"
+#include "settings/OutputKind.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/QtEnvironment.h"
 
 namespace trovex::test {
 
 namespace {
 
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "browser_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const gQt =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment("browser_tests"));
 
 void AddCaptions(QTreeWidgetItem* node, int depth, std::string& out) {
     out += std::string(2 * static_cast<std::size_t>(depth), ' ') + node->text(0).toStdString() + "\n";
@@ -45,10 +30,8 @@ BrowserFixture::BrowserFixture(const std::string& extraConfig) : tmp("TMPDIR", s
     dir.Write("tmp/.keep", "");
     ::setenv("TROVEX_HOME", home.c_str(), 1);
     std::string text = "[Config]\n";
-    for (const char* k : {"BmpDir", "IcoDir", "CurDir", "AVIDir", "JPGDir", "WAVDir", "HTMDir", "EXEDir", "TXTDir",
-                          "TLBDir", "StringDir", "RCDataDir", "FontDir", "DlgDir", "MenuDir", "IcoBmpDir", "BigBMPDir",
-                          "DisabledDir"})
-        text += std::string(k) + "=" + home + "out/" + k + "\n";
+    for (const OutputKindInfo& kind : OutputKinds())
+        text += std::string(kind.FolderKey) + "=" + home + "out/" + kind.FolderKey + "\n";
     text += extraConfig;
     ini = dir.Write("Trovex.INI", text);
     Settings() = AppSettings();
