@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/IniFile.h"
@@ -80,6 +82,7 @@ void InfoDialog::Run() {
     }
     // Centred on the screen, as a notice of its own.
     setWindowModality(Qt::ApplicationModal);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
     exec();
 }
 
