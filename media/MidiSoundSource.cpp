@@ -101,10 +101,74 @@ ByteView StandardMidiFile(ByteView data) {
     return smf;
 }
 
-struct MidiSoundSource::State {
-    MediaBytes bytes;
+namespace {
+
+// A synthesizer with the soundfont loaded. Loading the soundfont takes a
+// quarter of a second, so the last synthesizer is kept for the next MIDI
+// sound (reset to its power-on state in between).
+struct Synth {
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
+    int rate = 0;
+    std::string soundfont;
+
+    ~Synth() {
+        if (synth) delete_fluid_synth(synth);
+        if (settings) delete_fluid_settings(settings);
+    }
+};
+
+std::mutex idleMutex;
+// Never destroyed: the program may end while fluidsynth still runs.
+std::unique_ptr<Synth>* idleSynth = new std::unique_ptr<Synth>;
+
+std::unique_ptr<Synth> TakeSynth(int rate, const std::string& soundfont) {
+    {
+        std::lock_guard<std::mutex> lock(idleMutex);
+        if (*idleSynth && (*idleSynth)->rate == rate && (*idleSynth)->soundfont == soundfont) return std::move(*idleSynth);
+    }
+    auto s = std::make_unique<Synth>();
+    s->rate = rate;
+    s->soundfont = soundfont;
+    s->settings = new_fluid_settings();
+    if (!s->settings) throw MediaError("The MIDI synthesizer cannot start.");
+    fluid_settings_setnum(s->settings, "synth.sample-rate", rate);
+    // The player's clock is the rendered samples, not the wall clock: the
+    // music is rendered as fast as it is read.
+    fluid_settings_setstr(s->settings, "player.timing-source", "sample");
+    fluid_settings_setint(s->settings, "synth.lock-memory", 0);
+    fluid_settings_setint(s->settings, "synth.cpu-cores", 1);
+    fluid_settings_setnum(s->settings, "synth.gain", kGain);
+    s->synth = new_fluid_synth(s->settings);
+    if (!s->synth) throw MediaError("The MIDI synthesizer cannot start.");
+    if (fluid_synth_sfload(s->synth, soundfont.c_str(), 1) == FLUID_FAILED)
+        throw MediaError("The soundfont " + soundfont + " cannot be loaded.");
+    return s;
+}
+
+// The reset releases the notes still sounding, and the reverb rings on:
+// the synthesizer is rendered into silence before the next sound may use
+// it, or dropped when it will not fall silent.
+void GiveBackSynth(std::unique_ptr<Synth> s) {
+    fluid_synth_system_reset(s->synth);
+    std::vector<float> left(kBlock), right(kBlock);
+    constexpr float kSilent = 0.5f / 32767;
+    const std::size_t maxBlocks = static_cast<std::size_t>(kMaxTailSeconds * s->rate) / kBlock + 1;
+    for (std::size_t block = 0;; ++block) {
+        if (block == maxBlocks) return;
+        fluid_synth_write_float(s->synth, static_cast<int>(kBlock), left.data(), 0, 1, right.data(), 0, 1);
+        auto loud = [&](float v) { return std::fabs(v) >= kSilent; };
+        if (std::none_of(left.begin(), left.end(), loud) && std::none_of(right.begin(), right.end(), loud)) break;
+    }
+    std::lock_guard<std::mutex> lock(idleMutex);
+    *idleSynth = std::move(s);
+}
+
+}  // namespace
+
+struct MidiSoundSource::State {
+    MediaBytes bytes;
+    std::unique_ptr<Synth> synth;
     fluid_player_t* player = nullptr;
     std::uint64_t rendered = 0, limit = 0, tailLimit = 0, tail = 0;
     bool finished = false;
@@ -118,8 +182,7 @@ struct MidiSoundSource::State {
             fluid_player_stop(player);
             delete_fluid_player(player);
         }
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (synth) GiveBackSynth(std::move(synth));
     }
 };
 
@@ -136,20 +199,8 @@ MidiSoundSource::MidiSoundSource(const MediaBytes& bytes, PcmFormat wanted) : s_
     if (format_.SampleRate < kMinSampleRate || format_.SampleRate > kMaxSampleRate)
         throw MediaError("A sample rate of " + std::to_string(format_.SampleRate) + " Hz cannot be played.");
 
-    s.settings = new_fluid_settings();
-    if (!s.settings) throw MediaError("The MIDI synthesizer cannot start.");
-    fluid_settings_setnum(s.settings, "synth.sample-rate", format_.SampleRate);
-    // The player's clock is the rendered samples, not the wall clock: the
-    // music is rendered as fast as it is read.
-    fluid_settings_setstr(s.settings, "player.timing-source", "sample");
-    fluid_settings_setint(s.settings, "synth.lock-memory", 0);
-    fluid_settings_setint(s.settings, "synth.cpu-cores", 1);
-    fluid_settings_setnum(s.settings, "synth.gain", kGain);
-    s.synth = new_fluid_synth(s.settings);
-    if (!s.synth) throw MediaError("The MIDI synthesizer cannot start.");
-    if (fluid_synth_sfload(s.synth, soundfont.c_str(), 1) == FLUID_FAILED)
-        throw MediaError("The soundfont " + soundfont + " cannot be loaded.");
-    s.player = new_fluid_player(s.synth);
+    s.synth = TakeSynth(format_.SampleRate, soundfont);
+    s.player = new_fluid_player(s.synth->synth);
     lastError.clear();
     if (!s.player || fluid_player_add_mem(s.player, smf.Data(), smf.Size()) != FLUID_OK ||
         fluid_player_play(s.player) != FLUID_OK)
@@ -190,7 +241,7 @@ std::size_t MidiSoundSource::Read(std::int16_t* out, std::size_t frames) {
     }
     s.left.resize(n);
     s.right.resize(n);
-    fluid_synth_write_float(s.synth, static_cast<int>(n), s.left.data(), 0, 1, s.right.data(), 0, 1);
+    fluid_synth_write_float(s.synth->synth, static_cast<int>(n), s.left.data(), 0, 1, s.right.data(), 0, 1);
     bool silent = true;
     for (std::size_t i = 0; i < n; ++i) {
         for (int c = 0; c < 2; ++c) {

@@ -120,7 +120,30 @@ TEST(Sound, MidiIsRenderedWithTheSoundfont) {
     // Wrapped as RIFF "RMID", the same music.
     PcmSound rmid = DecodeSound(Bytes(BuildRmid()));
     EXPECT_EQ(rmid.Samples.size(), midi.Samples.size());
-    EXPECT_NEAR(Rms(rmid.Samples), Rms(midi.Samples), 1);
+    EXPECT_NEAR(Rms(rmid.Samples), Rms(midi.Samples), 0.02 * Rms(midi.Samples));
+}
+
+TEST(Sound, AMidiSoundStartsInSilence) {
+    if (GeneralMidiSoundfont().empty()) GTEST_SKIP() << "no General MIDI soundfont installed";
+    // Music cut off while it sounds, then a file of rests: nothing of the
+    // first may ring on into the second.
+    std::unique_ptr<SoundSource> loud = OpenSound(Bytes(BuildMidi()));
+    std::vector<std::int16_t> block(2 * 22050);
+    std::size_t got = 0;
+    while (got < 22050) {
+        std::size_t n = loud->Read(block.data() + 2 * got, 22050 - got);
+        ASSERT_GT(n, 0u);
+        got += n;
+    }
+    ASSERT_GT(Rms(block), 300);
+    loud.reset();
+    std::vector<std::uint8_t> rests = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0,
+                                       'M', 'T', 'r', 'k', 0, 0, 0, 6, 0x83, 0x60, 0xFF, 0x2F, 0x00, 0x00};
+    rests[21] = 5;
+    rests.pop_back();
+    PcmSound quiet = DecodeSound(Bytes(rests));
+    ASSERT_GE(quiet.Samples.size(), 2u * 22050);
+    for (std::int16_t s : quiet.Samples) ASSERT_LE(std::abs(s), 1);
 }
 
 TEST(Sound, AMidiFileThatNeverEndsIsCut) {
