@@ -6,11 +6,13 @@
 #   specimo/   the sample program's RLE8 clip
 #   generated/ clips in each codec of the era, written by FFmpeg's tool
 #              (Video-1, Cinepak, raw 8-bit, QuickTime RLE, MPEG-1)
+#   long/      1000 frames of 320 x 240 in three of them, where decoding
+#              outweighs starting the programs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build/bench-clips
 rm -rf "$out"
-mkdir -p "$out/wine" "$out/specimo" "$out/generated"
+mkdir -p "$out/wine" "$out/specimo" "$out/generated" "$out/long"
 cmake --build build -j2 --target trovex-cli >/dev/null
 
 # Wine's libraries, unpacked from the package file.
@@ -39,16 +41,19 @@ done < <(find "$wine/root" \( -iname shell32.dll -o -iname comctl32.dll \) -prin
 
 [ -f build/sample/media/video1.avi ] && cp build/sample/media/video1.avi "$out/specimo/"
 
-# 20 seconds of FFmpeg's test picture in each codec (MPEG-1 needs one of its
-# own frame rates).
-gen() {  # gen FILE RATE ARGS...
-  local file=$1 rate=$2
-  shift 2
-  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=160x120:rate=$rate" -t 20 "$@" "$out/generated/$file"
+# FFmpeg's test picture in each codec (MPEG-1 needs one of its own frame
+# rates).
+gen() {  # gen FOLDER/FILE SIZE RATE FRAMES ARGS...
+  local file=$1 size=$2 rate=$3 frames=$4
+  shift 4
+  ffmpeg -nostdin -v error -y -f lavfi -i "testsrc=size=$size:rate=$rate" -frames:v "$frames" "$@" "$out/$file"
 }
-gen video1.avi 15 -c:v msvideo1 -pix_fmt rgb555le
-gen cinepak.avi 15 -c:v cinepak
-gen raw8.avi 15 -c:v rawvideo -pix_fmt pal8
-gen qtrle.mov 15 -c:v qtrle
-gen mpeg1.mpg 25 -c:v mpeg1video -bf 2
+gen generated/video1.avi 160x120 15 300 -c:v msvideo1 -pix_fmt rgb555le
+gen generated/cinepak.avi 160x120 15 300 -c:v cinepak
+gen generated/raw8.avi 160x120 15 300 -c:v rawvideo -pix_fmt pal8
+gen generated/qtrle.mov 160x120 15 300 -c:v qtrle
+gen generated/mpeg1.mpg 160x120 25 500 -c:v mpeg1video -bf 2
+gen long/video1.avi 320x240 25 1000 -c:v msvideo1 -pix_fmt rgb555le
+gen long/qtrle.mov 320x240 25 1000 -c:v qtrle
+gen long/mpeg1.mpg 320x240 25 1000 -c:v mpeg1video -bf 2
 echo "$(find "$out" -type f | wc -l) clips in $out ($(du -sh "$out" | cut -f1))"
