@@ -5,29 +5,11 @@
 #include <string_view>
 
 #include "platform/ByteWriter.h"
+#include "platform/RiffChunk.h"
 
 namespace trovex::test {
 
 namespace {
-
-// A chunk whose size is filled in when it closes; odd sizes get a pad byte.
-class Chunk {
-public:
-    Chunk(ByteWriter& out, std::string_view id, std::string_view form = {}) : out_(out) {
-        out_.Bytes(id);
-        sizeAt_ = out_.Size();
-        out_.U32(0);
-        if (!form.empty()) out_.Bytes(form);
-    }
-    ~Chunk() {
-        out_.PatchU32(sizeAt_, static_cast<std::uint32_t>(out_.Size() - sizeAt_ - 4));
-        if (out_.Size() % 2) out_.U8(0);
-    }
-
-private:
-    ByteWriter& out_;
-    std::size_t sizeAt_;
-};
 
 constexpr std::uint32_t kHasIndex = 0x10;  // avih flag
 constexpr std::uint32_t kKeyFrame = 0x10;  // idx1 flag
@@ -119,11 +101,11 @@ std::vector<std::uint8_t> BuildAvi(const PaletteClip& clip, const AviOptions& o)
 
     ByteWriter out;
     {
-        Chunk riff(out, "RIFF", "AVI ");
+        RiffChunk riff(out, "RIFF", "AVI ");
         {
-            Chunk hdrl(out, "LIST", "hdrl");
+            RiffChunk hdrl(out, "LIST", "hdrl");
             {
-                Chunk avih(out, "avih");
+                RiffChunk avih(out, "avih");
                 out.U32(1000000 / static_cast<std::uint32_t>(o.FramesPerSecond))
                     .U32(largest * static_cast<std::uint32_t>(o.FramesPerSecond))
                     .U32(0)
@@ -137,16 +119,16 @@ std::vector<std::uint8_t> BuildAvi(const PaletteClip& clip, const AviOptions& o)
                     .Fill(16);
             }
             {
-                Chunk strl(out, "LIST", "strl");
+                RiffChunk strl(out, "LIST", "strl");
                 {
-                    Chunk strh(out, "strh");
+                    RiffChunk strh(out, "strh");
                     out.Bytes("vids").Bytes(handler).U32(0).U16(0).U16(0).U32(0);
                     out.U32(1).U32(static_cast<std::uint32_t>(o.FramesPerSecond)).U32(0).U32(frames);
                     out.U32(largest).U32(0xFFFFFFFF).U32(0).U16(0).U16(0).U16(static_cast<std::uint16_t>(w)).U16(
                         static_cast<std::uint16_t>(h));
                 }
                 {
-                    Chunk strf(out, "strf");
+                    RiffChunk strf(out, "strf");
                     out.U32(40).U32(w).U32(h).U16(1).U16(8);
                     out.Bytes(video1 ? std::string_view("CRAM") : std::string_view("\0\0\0\0", 4));
                     out.U32(static_cast<std::uint32_t>(RawFrame(clip, clip.Frames[0]).size()))
@@ -161,17 +143,17 @@ std::vector<std::uint8_t> BuildAvi(const PaletteClip& clip, const AviOptions& o)
         std::size_t moviAt;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> index;
         {
-            Chunk movi(out, "LIST", "movi");
+            RiffChunk movi(out, "LIST", "movi");
             moviAt = out.Size() - 4;
             for (const auto& frame : coded) {
                 index.emplace_back(static_cast<std::uint32_t>(out.Size() - moviAt),
                                    static_cast<std::uint32_t>(frame.size()));
-                Chunk dc(out, chunkId);
+                RiffChunk dc(out, chunkId);
                 out.Bytes(ByteView(frame.data(), frame.size()));
             }
         }
         if (o.Index) {
-            Chunk idx1(out, "idx1");
+            RiffChunk idx1(out, "idx1");
             for (std::size_t i = 0; i < index.size(); ++i)
                 out.Bytes(chunkId).U32(keys[i] ? kKeyFrame : 0).U32(index[i].first).U32(index[i].second);
         }

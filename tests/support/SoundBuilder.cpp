@@ -4,18 +4,23 @@
 #include <numbers>
 
 #include "platform/ByteWriter.h"
+#include "platform/RiffChunk.h"
 
 namespace trovex::test {
 
 std::vector<std::uint8_t> BuildWave(int sampleRate, int channels, const std::vector<std::int16_t>& samples) {
     ByteWriter out;
-    std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::uint16_t align = static_cast<std::uint16_t>(2 * channels);
-    out.Bytes("RIFF").U32(4 + 8 + 16 + 8 + dataBytes).Bytes("WAVE");
-    out.Bytes("fmt ").U32(16).U16(1).U16(static_cast<std::uint16_t>(channels)).U32(static_cast<std::uint32_t>(sampleRate));
-    out.U32(static_cast<std::uint32_t>(sampleRate) * align).U16(align).U16(16);
-    out.Bytes("data").U32(dataBytes);
-    for (std::int16_t s : samples) out.U16(static_cast<std::uint16_t>(s));
+    {
+        RiffChunk riff(out, "RIFF", "WAVE");
+        {
+            RiffChunk fmt(out, "fmt ");
+            out.U16(1).U16(static_cast<std::uint16_t>(channels)).U32(static_cast<std::uint32_t>(sampleRate));
+            out.U32(static_cast<std::uint32_t>(sampleRate) * align).U16(align).U16(16);
+        }
+        RiffChunk data(out, "data");
+        for (std::int16_t s : samples) out.U16(static_cast<std::uint16_t>(s));
+    }
     return out.Take();
 }
 
@@ -52,10 +57,11 @@ std::vector<std::uint8_t> BuildMidi() {
 std::vector<std::uint8_t> BuildRmid() {
     std::vector<std::uint8_t> smf = BuildMidi();
     ByteWriter out;
-    std::uint32_t padded = static_cast<std::uint32_t>(smf.size() + smf.size() % 2);
-    out.Bytes("RIFF").U32(4 + 8 + padded).Bytes("RMID").Bytes("data").U32(static_cast<std::uint32_t>(smf.size()));
-    out.Bytes(ByteView(smf.data(), smf.size()));
-    if (smf.size() % 2) out.U8(0);
+    {
+        RiffChunk riff(out, "RIFF", "RMID");
+        RiffChunk data(out, "data");
+        out.Bytes(ByteView(smf.data(), smf.size()));
+    }
     return out.Take();
 }
 
