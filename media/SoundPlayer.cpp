@@ -20,15 +20,20 @@ void SoundPlayer::SetState(State state) {
     emit StateChanged(state);
 }
 
-void SoundPlayer::Release() {
+void SoundPlayer::Release(bool later) {
     if (sink_) {
         sink_->disconnect(this);
         sink_->stop();
-        delete sink_;
+        // From the sink's own signal it must outlive the emission.
+        if (later) sink_->deleteLater();
+        else delete sink_;
         sink_ = nullptr;
     }
-    delete stream_;
-    stream_ = nullptr;
+    if (stream_) {
+        if (later) stream_->deleteLater();
+        else delete stream_;
+        stream_ = nullptr;
+    }
 }
 
 SoundPlayer::State SoundPlayer::Play(const MediaBytes& bytes) {
@@ -58,10 +63,10 @@ SoundPlayer::State SoundPlayer::Play(const MediaBytes& bytes) {
     connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State s) {
         if (!sink_) return;
         if (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
-            Release();
+            Release(true);
             SetState(State::NoOutput);
         } else if (s == QAudio::IdleState && stream_ && stream_->atEnd()) {
-            Release();
+            Release(true);
             SetState(State::Stopped);
             emit Finished();
         }
@@ -78,7 +83,7 @@ SoundPlayer::State SoundPlayer::Play(const MediaBytes& bytes) {
 
 void SoundPlayer::Stop() {
     Release();
-    if (state_ == State::Playing) SetState(State::Stopped);
+    SetState(State::Stopped);
 }
 
 void SoundPlayer::Pause() {

@@ -25,6 +25,8 @@ public:
     // when there is no audio output. Throws MediaError when the bytes hold
     // no sound that decodes (whether or not there is an output).
     State Play(const MediaBytes& bytes);
+    // Ends the sound; the state is Stopped again, whatever the last Play
+    // found.
     void Stop();
     // Holds and resumes a playing sound.
     void Pause();
@@ -38,7 +40,7 @@ signals:
 
 private:
     void SetState(State state);
-    void Release();
+    void Release(bool later = false);
     QAudioSink* sink_ = nullptr;
     PcmStream* stream_ = nullptr;
     State state_ = State::Stopped;

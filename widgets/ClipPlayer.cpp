@@ -47,10 +47,21 @@ void ClipPlayer::Open(const MediaBytes& bytes) {
     Close();
     MediaKind kind = MediaKindOf(bytes.View());
     if (IsClipKind(kind)) {
-        auto decoder = std::make_unique<ClipDecoder>(bytes);
-        picture_ = ImageOfPixmap(decoder->Frame(0));
-        hasSound_ = decoder->HasSound();
-        decoder_ = std::move(decoder);
+        try {
+            auto decoder = std::make_unique<ClipDecoder>(bytes);
+            picture_ = ImageOfPixmap(decoder->Frame(0));
+            hasSound_ = decoder->HasSound();
+            decoder_ = std::move(decoder);
+        } catch (const MediaError& clipError) {
+            // A clip without pictures that can be shown may still carry a
+            // sound track, which plays alone; else the clip's error stands.
+            try {
+                OpenSound(bytes);
+            } catch (const MediaError&) {
+                throw clipError;
+            }
+            hasSound_ = true;
+        }
     } else if (IsSoundKind(kind)) {
         // Opened once to know that it decodes; played from its bytes.
         OpenSound(bytes);
