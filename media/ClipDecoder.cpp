@@ -66,6 +66,7 @@ struct ClipDecoder::State {
     std::string What() const { return input->What(); }
 
     void ScanPackets();
+    void ResetDecoder();
     void Rewind();
     bool SeekNear(int n);
     bool NextFrame(int& index);
@@ -168,27 +169,27 @@ void ClipDecoder::State::ScanPackets() {
     }
 }
 
-void ClipDecoder::State::Rewind() {
-    input->Rewind();
+// After a seek the decoder starts afresh, with the palette again.
+void ClipDecoder::State::ResetDecoder() {
     avcodec_flush_buffers(codec.get());
     draining = false;
-    decodedCount = 0;
     attachPalette = !palette.empty();
     av_frame_unref(held.get());
     av_frame_unref(pending.get());
     heldIndex = pendingIndex = -1;
 }
 
+void ClipDecoder::State::Rewind() {
+    input->Rewind();
+    ResetDecoder();
+    decodedCount = 0;
+}
+
 // Seeks to the key frame at or before frame n. False when the demuxer
 // cannot seek there.
 bool ClipDecoder::State::SeekNear(int n) {
     if (av_seek_frame(input->Format(), video, pts[static_cast<std::size_t>(n)], AVSEEK_FLAG_BACKWARD) < 0) return false;
-    avcodec_flush_buffers(codec.get());
-    draining = false;
-    attachPalette = !palette.empty();
-    av_frame_unref(held.get());
-    av_frame_unref(pending.get());
-    heldIndex = pendingIndex = -1;
+    ResetDecoder();
     return true;
 }
 
