@@ -1,6 +1,7 @@
 #include "FfmpegInput.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -244,8 +245,11 @@ std::string FfmpegInput::ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     std::string s = text;
-    // FFmpeg's texts start with a capital; they follow a colon here.
-    if (!s.empty() && s[0] >= 'A' && s[0] <= 'Z' && (s.size() < 2 || !(s[1] >= 'A' && s[1] <= 'Z'))) s[0] = static_cast<char>(s[0] - 'A' + 'a');
+    // FFmpeg's texts start with a capital; they follow a colon here. An
+    // abbreviation ("EOF") keeps its capitals.
+    bool word = s.size() >= 2 && std::isupper(static_cast<unsigned char>(s[0])) &&
+                std::islower(static_cast<unsigned char>(s[1]));
+    if (word) s[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(s[0])));
     return s;
 }
 

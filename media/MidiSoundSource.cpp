@@ -19,8 +19,8 @@ constexpr int kDefaultRate = 44100;
 // After the last event, notes still sound while they are released; the
 // rendering goes on until a block is silent, for at most this long.
 constexpr double kMaxTailSeconds = 3;
-// Format 0, 1 and 2 are all there is; a file with more tracks than this is
-// no music.
+// A MIDI file has a track per part of its music; a header that claims more
+// than this is damaged.
 constexpr int kMaxTracks = 1024;
 // Frames rendered at a time; the tail ends with the first silent block.
 constexpr std::size_t kBlock = 4096;

@@ -72,6 +72,9 @@ SoundPlayer::State SoundPlayer::Play(const MediaBytes& bytes) {
         }
     });
     sink_->start(stream_);
+    // The sink may report its failure from within start(); the handler
+    // above has then released it and set the state.
+    if (!sink_) return state_;
     if (sink_->error() == QAudio::OpenError || sink_->error() == QAudio::FatalError) {
         Release();
         SetState(State::NoOutput);
