@@ -22,6 +22,8 @@ namespace {
 // picture this large would take seconds to decode on the window's thread.
 constexpr qint64 kMaxPreviewBytes = 64 * 1024 * 1024;
 
+}  // namespace
+
 QImage LoadPicture(const QString& path, const char* format) {
     QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxPreviewBytes) return {};
@@ -43,8 +45,6 @@ QImage LoadPicture(const QString& path, const char* format) {
     }
     return {};
 }
-
-}  // namespace
 
 PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
