@@ -40,6 +40,14 @@ void MediaPlayerBar::SetPlayer(ClipPlayer* player) {
     UpdateButtons();
 }
 
+void MediaPlayerBar::SetLook(const QIcon& play, const QIcon& pause, const QIcon& stop, QSize button) {
+    play_->setIcon(play);
+    pause_->setIcon(pause);
+    stop_->setIcon(stop);
+    for (QToolButton* b : {play_, pause_, stop_}) b->setFixedSize(button);
+    setFixedSize(sizeHint());
+}
+
 void MediaPlayerBar::UpdateButtons() {
     ClipPlayer::State s = player_ ? player_->GetState() : ClipPlayer::State::Closed;
     play_->setEnabled(s == ClipPlayer::State::Stopped || s == ClipPlayer::State::Paused);

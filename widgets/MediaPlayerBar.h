@@ -16,6 +16,8 @@ public:
     explicit MediaPlayerBar(QWidget* parent = nullptr);
 
     void SetPlayer(ClipPlayer* player);
+    // The window's own pictures for the three buttons, and their size.
+    void SetLook(const QIcon& play, const QIcon& pause, const QIcon& stop, QSize button);
 
     QToolButton* PlayButton() const { return play_; }
     QToolButton* PauseButton() const { return pause_; }

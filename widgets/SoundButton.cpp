@@ -24,7 +24,7 @@ SoundButton::SoundButton(QWidget* parent) : QWidget(parent), player_(new ClipPla
     UpdateLook();
 }
 
-void SoundButton::SetSound(const MediaBytes& bytes) {
+bool SoundButton::SetSound(const MediaBytes& bytes) {
     error_.clear();
     try {
         player_->Open(bytes);
@@ -32,6 +32,7 @@ void SoundButton::SetSound(const MediaBytes& bytes) {
         error_ = QString::fromStdString(e.what());
     }
     UpdateLook();
+    return error_.isEmpty();
 }
 
 void SoundButton::Clear() {

@@ -20,8 +20,8 @@ public:
     explicit SoundButton(QWidget* parent = nullptr);
 
     // The sound the button plays; a sound that does not decode disables
-    // the button and the line says why.
-    void SetSound(const MediaBytes& bytes);
+    // the button, the line says why, and the result is false.
+    bool SetSound(const MediaBytes& bytes);
     void Clear();
 
     QPushButton* Button() const { return button_; }

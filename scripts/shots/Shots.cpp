@@ -179,6 +179,10 @@ int main(int argc, char** argv) {
                 QTest::qWait(200);
                 ok &= Save(main, out.filePath(QString::fromLatin1(shot.Name) + QStringLiteral(".png")));
             }
+            // The sample's clip playing, a second and a half in.
+            tree->setCurrentItem(NodeAt(tree, {"AVI", "VIDEO1"}));
+            QTest::qWait(1500);
+            ok &= Save(main, out.filePath(QStringLiteral("browser-clip.png")));
         }
         InfoDialog::SetHandler({});
         main.SetWindowFactory(nullptr);
