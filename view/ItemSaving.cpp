@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -14,6 +15,8 @@
 #include "exeimage/ResourceItem.h"
 #include "grab/IconToBitmap.h"
 #include "grab/OutputFile.h"
+#include "media/ClipDecoder.h"
+#include "media/MediaBytes.h"
 #include "platform/Pictures.h"
 #include "platform/Text.h"
 
@@ -102,7 +105,42 @@ void WriteForm(tExeObjItem& item, SaveForm form, const SaveRequest& request) {
     }
 }
 
+// Every frame of a clip as a picture file of its own, rendered from the
+// clip's bytes: for positions 0 to n, where n (one past the last frame) is
+// where a player stands after playing and shows the last frame again.
+SaveResult ExportFrames(ByteView clip, const std::string& path, bool jpeg, SaveHost& host) {
+    ClipDecoder decoder(MediaBytes::Copy(clip));
+    const int frames = decoder.FrameCount();
+    std::string base = WithoutExtension(path);
+    std::vector<std::string> names;
+    for (int p = 0; p <= frames; ++p) names.push_back(FrameFileName(base, p, jpeg ? "JPG" : "BMP"));
+    SaveResult result;
+    result.Frames = frames;
+    std::vector<std::string> existing;
+    for (const std::string& name : names)
+        if (WouldReplace(name)) existing.push_back(name);
+    if (!existing.empty() && !host.Confirm(ReplaceQuestion(FileNameOf(existing.front()), existing.size()))) {
+        result.Stopped = true;
+        return result;
+    }
+    for (int p = 0; p <= frames; ++p) {
+        if (!host.FrameProgress(p, frames + 1, "Writing " + names[p] + " - please wait..")) {
+            result.Stopped = true;
+            break;
+        }
+        Pixmap picture = host.FramePicture(decoder.Frame(std::min(p, frames - 1)));
+        std::vector<std::uint8_t> bytes = jpeg ? EncodeJpeg(picture, kSaveJpegQuality, false) : EncodeBmp(picture);
+        WriteOutputFile(names[p], ByteView(bytes.data(), bytes.size()));
+        ++result.FilesWritten;
+    }
+    return result;
+}
+
 }  // namespace
+
+std::string FrameFileName(const std::string& base, int position, const char* extension) {
+    return Format("%s_%03d.%s", base.c_str(), position, extension);
+}
 
 SaveRequest RequestForShownItem(tExeObjItem& item, const std::string& path, TimestampFormat timestamp) {
     ViewerKind kind = ChooseViewer(item);
@@ -112,7 +150,7 @@ SaveRequest RequestForShownItem(tExeObjItem& item, const std::string& path, Time
 
 std::string ReplaceQuestion(const std::string& first, std::size_t count) {
     if (count <= 1) return first + " already exists.\nDo you want to replace it?";
-    return Format("%s and %zu more files of the same name already exist.\nDo you want to replace them?",
+    return Format("%s and %zu more of the files to be written already exist.\nDo you want to replace them?",
                   first.c_str(), count - 1);
 }
 
@@ -125,8 +163,10 @@ SaveResult SaveItemAs(tExeObjItem& item, const SaveRequest& request, SaveHost& h
         return result;
     }
     if (choice.Form == SaveForm::JpegFrames || choice.Form == SaveForm::BmpFrames) {
-        // Frames need the media layer, which this build does not have yet.
-        throw eConvertError("Saving the frames of a clip is not part of this version of Trovex yet.");
+        std::vector<std::uint8_t> storage;
+        result = ExportFrames(FileImageOf(item, storage), request.Path, choice.Form == SaveForm::JpegFrames, host);
+        result.Form = choice.Form;
+        return result;
     }
     if (WouldReplace(request.Path) && !host.Confirm(ReplaceQuestion(FileNameOf(request.Path), 1))) {
         result.Stopped = true;

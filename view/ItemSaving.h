@@ -36,12 +36,18 @@ struct SaveResult {
 SaveRequest RequestForShownItem(tExeObjItem& item, const std::string& path, TimestampFormat timestamp);
 
 // Writes `item` as the request chooses. A file that exists is replaced only
-// after `host` confirms it (a clip export asks once for all its files).
+// after `host` confirms it (a clip export asks once for all its files,
+// before it writes any). A clip's frames are decoded from its bytes by the
+// media layer and given to `host` to draw before they are written.
 // The box kNotOffered goes through `host` where the rules say. Throws what
 // the model, the decoders and the media layer throw for damaged data, and
 // OutputFileError when a file cannot be written (frames written before it
 // stay).
 SaveResult SaveItemAs(tExeObjItem& item, const SaveRequest& request, SaveHost& host);
+
+// The file of frame `position` of a clip export: base + "_" + the position
+// in at least three digits + "." + extension ("clip_007.JPG", "clip_1000.JPG").
+std::string FrameFileName(const std::string& base, int position, const char* extension);
 
 // The question asked before files that exist are replaced; `first` is the
 // name of the first of them, `count` how many there are.

@@ -7,13 +7,17 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "BrowserFixture.h"
 #include "browser/TfrmResBrow.h"
+#include "exeimage/ExeImage.h"
+#include "widgets/ClipDisplay.h"
 #include "platform/Pictures.h"
 #include "tests/support/ExeBuilder.h"
 #include "view/SaveRules.h"
@@ -159,6 +163,47 @@ TEST(BrowserSave, ReplacingAsksOnceAndTheNoticeFollowsTheFile) {
     ASSERT_EQ(f.prompts.size(), 2u);
     EXPECT_EQ(f.prompts[1].first, PromptKind::Error);
     EXPECT_EQ(f.prompts[1].second, QString::fromLatin1(kNotOffered));
+}
+
+TEST(BrowserSave, ClipFramesAsThePanelShowsThemWhileTheWindowWaits) {
+    std::string specimo = SpecimoPath();
+    if (specimo.empty()) GTEST_SKIP() << "this build has no sample program";
+    BrowserFixture f;
+    auto b = ShownBrowser(specimo);
+    b->TreeView()->setCurrentItem(TreeNode(*b, QStringLiteral("AVI/VIDEO1")));
+    ASSERT_EQ(b->FormatLabel()->text(), QStringLiteral("50 Frames"));
+    const QSize panel = b->Display()->size();
+    ASSERT_GT(panel.width(), 100);
+    // The first frame file exists: the one question comes while the export
+    // runs, and a file dropped on the window then waits for its end.
+    f.dir.Write("out/clip_000.BMP", "old");
+    std::string other = f.dir.Write("other.exe", [] {
+        PeBuilder pe;
+        pe.Add(10u, std::string("ONE"), Bytes{1});
+        return pe.Build();
+    }());
+    tExeImage* sample = b->Image();
+    bool waited = false;
+    SetPromptHandler([&](PromptKind kind, const QString& text) {
+        f.prompts.emplace_back(kind, text);
+        b->OpenFile(QString::fromStdString(other));
+        waited = b->Saving() && b->Image() == sample;
+        return true;
+    });
+    SaveAs(*b, f.dir / "out", QStringLiteral("clip.bmp"));
+    EXPECT_TRUE(waited);
+    ASSERT_EQ(f.prompts.size(), 1u);
+    EXPECT_EQ(f.prompts[0].second, QStringLiteral("clip_000.BMP already exists.\nDo you want to replace it?"));
+    EXPECT_EQ(b->FormatLabel()->text(), QStringLiteral("50 Frames"));
+    for (int p : {0, 25, 50}) {
+        std::vector<std::uint8_t> bmp = ReadFileBytes(f.dir / QStringLiteral("out/clip_%1.BMP").arg(p, 3, 10, QLatin1Char('0')).toStdString());
+        Pixmap frame = DecodeBmpFile(ByteView(bmp.data(), bmp.size()));
+        EXPECT_EQ(frame.Width, panel.width());
+        EXPECT_EQ(frame.Height, panel.height());
+    }
+    EXPECT_FALSE(fs::exists(f.dir / "out/clip_051.BMP"));
+    // The file asked for meanwhile is opened once the export has ended.
+    QTRY_COMPARE(b->OpenedFile(), QString::fromStdString(other));
 }
 
 }  // namespace

@@ -176,6 +176,32 @@ TEST(CliSave, PicturesAsStoredConvertedOrRefused) {
     EXPECT_EQ(test::ReadFileText(dir / "blob.bin"), "abc");
 }
 
+TEST(CliSave, ClipFramesAtTheClipsOwnSizeReplacedOnlyWithYes) {
+    std::string specimo = TROVEX_SPECIMO_OR_SKIP();
+    test::TempDir dir;
+    int status = -1;
+    std::string said = Save(specimo, "AVI/VIDEO1", dir / "clip.jpg", &status);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find("50 Frames, 51 files written"), std::string::npos) << said;
+    for (const char* name : {"clip_000.JPG", "clip_050.JPG"}) {
+        Pixmap frame = Decoded(test::ReadFileBytes(dir / name), DecodeJpeg);
+        EXPECT_EQ(frame.Width, 65);
+        EXPECT_EQ(frame.Height, 64);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "clip.jpg"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "clip_051.JPG"));
+    said = Save(specimo, "AVI/VIDEO1", dir / "clip.jpg", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("clip_000.JPG and 50 more"), std::string::npos) << said;
+    Save(specimo, "AVI/VIDEO1", dir / "clip.jpg", &status, "--yes");
+    EXPECT_EQ(status, 0);
+    // As .AVI the clip is written as stored.
+    Save(specimo, "AVI/VIDEO1", dir / "copy.avi", &status);
+    EXPECT_EQ(status, 0);
+    tExeImage image(specimo);
+    EXPECT_EQ(test::ReadFileBytes(dir / "copy.avi"), FindImageItem(image, "AVI/VIDEO1")->FileImage());
+}
+
 TEST(CliSave, ExistingFilesNeedYesMissingInputsFail) {
     test::TempDir dir;
     test::PeBuilder pe;
