@@ -202,6 +202,21 @@ TEST(CliSave, ClipFramesAtTheClipsOwnSizeReplacedOnlyWithYes) {
     EXPECT_EQ(test::ReadFileBytes(dir / "copy.avi"), FindImageItem(image, "AVI/VIDEO1")->FileImage());
 }
 
+TEST(CliSave, ADamagedClipSaysWhyAndWritesNoFrames) {
+    test::TempDir dir;
+    test::PeBuilder pe;
+    // A RIFF AVI header over bytes that hold no stream.
+    std::string riff = "RIFF";
+    riff += std::string("\x40\x00\x00\x00", 4) + "AVI LIST" + std::string(48, '\xEE');
+    pe.Add(10u, std::string("CLIP"), test::Bytes(riff.begin(), riff.end()));
+    std::string file = dir.Write("x.exe", pe.Build());
+    int status = -1;
+    std::string said = Save(file, "RCData/CLIP", dir / "clip.bmp", &status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find("save: " + file + ": "), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(dir / "clip_000.BMP"));
+}
+
 TEST(CliSave, ExistingFilesNeedYesMissingInputsFail) {
     test::TempDir dir;
     test::PeBuilder pe;
