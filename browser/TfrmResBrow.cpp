@@ -1215,6 +1215,9 @@ public:
     void ShowMessage(MessageKind kind, const std::string& text) override { Tell(window_, PromptKindOf(kind), Q(text)); }
     bool FrameProgress(int index, int files, const std::string& status) override {
         status_->setText(Q(status));
+        // Events run only once the progress window shows; the bar says
+        // which file is being written from the first one on.
+        status_->repaint();
         if (!progress_) {
             progress_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, files, window_);
             progress_->setObjectName(QStringLiteral("SaveProgress"));
