@@ -1308,11 +1308,14 @@ void TfrmResBrow::SaveItem() {
     saving_ = true;
     stopSaving_ = false;
     SetSaveEnabled(false);
+    // What the bar said before a clip export wrote its progress there.
+    const QString format = lbFormat_->text();
     try {
         BrowserSaveHost host(this, lbFormat_, *display_, stopSaving_);
         SaveResult result = SaveItemAs(*item, {currentPage_, shownKind_, path.toStdString(), LocalTimestamp}, host);
         if (result.Frames >= 0) lbFormat_->setText(QStringLiteral("%1 Frames").arg(result.Frames));
     } catch (const std::exception& e) {
+        lbFormat_->setText(format);
         Tell(this, PromptKind::Error, QString::fromUtf8(e.what()));
     }
     saving_ = false;

@@ -206,5 +206,27 @@ TEST(BrowserSave, ClipFramesAsThePanelShowsThemWhileTheWindowWaits) {
     QTRY_COMPARE(b->OpenedFile(), QString::fromStdString(other));
 }
 
+TEST(BrowserSave, AFrameThatCannotBeWrittenEndsTheExportWithItsError) {
+    std::string specimo = SpecimoPath();
+    if (specimo.empty()) GTEST_SKIP() << "this build has no sample program";
+    BrowserFixture f;
+    auto b = ShownBrowser(specimo);
+    b->TreeView()->setCurrentItem(TreeNode(*b, QStringLiteral("AVI/VIDEO1")));
+    // A folder where the third frame goes: it is not replaced, writing there
+    // fails.
+    fs::create_directories(f.dir / "clip_002.JPG");
+    SaveAs(*b, f.dir.Path(), QStringLiteral("clip.jpg"));
+    ASSERT_EQ(f.prompts.size(), 1u);
+    EXPECT_EQ(f.prompts[0].first, PromptKind::Error);
+    EXPECT_TRUE(f.prompts[0].second.startsWith(QStringLiteral("Cannot create ")));
+    EXPECT_TRUE(f.prompts[0].second.contains(QStringLiteral("clip_002.JPG"))) << f.prompts[0].second.toStdString();
+    // The frames written before stay; the bar no longer says "please wait".
+    EXPECT_TRUE(fs::exists(f.dir / "clip_000.JPG"));
+    EXPECT_TRUE(fs::exists(f.dir / "clip_001.JPG"));
+    EXPECT_FALSE(fs::exists(f.dir / "clip_003.JPG"));
+    EXPECT_EQ(b->FormatLabel()->text(), QStringLiteral("50 Frames"));
+    EXPECT_FALSE(b->Saving());
+}
+
 }  // namespace
 }  // namespace trovex::test
