@@ -5,6 +5,7 @@
 #include <vector>
 
 extern "C" {
+#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -62,6 +63,7 @@ struct ClipDecoder::State {
     int width = 0, height = 0;
     int current = -1;
     Pixmap picture;
+    alignas(16) std::uint8_t opaquePalette[AVPALETTE_SIZE];
 
     std::string What() const { return input->What(); }
 
@@ -261,12 +263,24 @@ void ClipDecoder::State::Convert(const AVFrame* f) {
     sws.reset(sws_getCachedContext(sws.release(), f->width, f->height, static_cast<AVPixelFormat>(f->format), width,
                                    height, AV_PIX_FMT_BGRA, SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!sws) throw MediaError("The " + What() + " has frames of a pixel format Trovex cannot convert.");
+    // Frames are opaque pictures. Formats without alpha come out opaque; a
+    // palette's alpha (some writers leave it 0) is set on a copy of it; a
+    // format with alpha is made opaque afterwards.
+    const std::uint8_t* source[4] = {f->data[0], f->data[1], f->data[2], f->data[3]};
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(f->format));
+    if (format && (format->flags & AV_PIX_FMT_FLAG_PAL) && f->data[1]) {
+        std::memcpy(opaquePalette, f->data[1], AVPALETTE_SIZE);
+        // Palette entries are native 0xAARRGGBB words: alpha is the fourth byte.
+        for (std::size_t i = 3; i < AVPALETTE_SIZE; i += 4) opaquePalette[i] = 0xFF;
+        source[1] = opaquePalette;
+    }
     // BGRA bytes are the 0xAARRGGBB words of a Pixmap on a little-endian
     // machine.
     std::uint8_t* planes[4] = {reinterpret_cast<std::uint8_t*>(picture.Pixels.data()), nullptr, nullptr, nullptr};
     int strides[4] = {width * 4, 0, 0, 0};
-    sws_scale(sws.get(), f->data, f->linesize, 0, f->height, planes, strides);
-    for (std::uint32_t& px : picture.Pixels) px |= 0xFF000000u;
+    sws_scale(sws.get(), source, f->linesize, 0, f->height, planes, strides);
+    if (format && (format->flags & AV_PIX_FMT_FLAG_ALPHA))
+        for (std::uint32_t& px : picture.Pixels) px |= 0xFF000000u;
 }
 
 MediaKind ClipDecoder::Kind() const { return s_->input->Kind(); }

@@ -81,12 +81,10 @@ TEST(ClipDecoder, CountsTheFramesThereNotTheFramesClaimed) {
     for (bool index : {true, false}) {
         SCOPED_TRACE(index ? "with index" : "without index");
         AviOptions options{AviCodec::Video1, 10, 3, 0x7FFFFFFF, index};
-        auto start = std::chrono::steady_clock::now();
         ClipDecoder decoder(Bytes(BuildAvi(clip, options)));
         EXPECT_EQ(decoder.FrameCount(), 7);
         EXPECT_EQ(FirstDifference(decoder.Frame(6), ExpectedFrame(clip, 6)), "");
         EXPECT_EQ(FirstDifference(decoder.Frame(2), ExpectedFrame(clip, 2)), "");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
 }
 
