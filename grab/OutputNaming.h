@@ -34,7 +34,8 @@ std::string NextName(const std::string& path);
 
 // The first of path, name~001 ... name~999, name~1000 ... that names no
 // existing file. `exists` answers for a candidate (the file system by
-// default); `probe` runs between candidates (the engine pumps events there).
+// default); `probe` runs between candidates. A scan asks OutputNames
+// instead, which gives the same names without probing each one again.
 std::string NextFreeName(const std::string& path, const std::function<bool(const std::string&)>& exists = {},
                          const std::function<void()>& probe = {});
 
