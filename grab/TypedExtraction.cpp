@@ -64,8 +64,8 @@ bool AlreadyWritten(GrabEngine& engine, const std::string& name, ByteView bytes)
     return true;
 }
 
-// The common write step of the picture kinds but bitmaps: the first free
-// name of the target's sequence.
+// The common write step of the picture kinds other than bitmaps: the first
+// free name of the target's sequence.
 void WritePicture(GrabEngine& engine, const std::string& target, ByteView bytes) {
     std::string path = engine.WriteNewFile(target, bytes);
     if (engine.Settings().NoDupes) engine.WrittenFiles().Add(bytes, path);
