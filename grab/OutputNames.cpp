@@ -31,10 +31,17 @@ void OutputNames::Clear() {
     sequences_.clear();
 }
 
-OutputNames::Sequence& OutputNames::SequenceOf(const std::string& target) {
-    auto [it, fresh] = sequences_.try_emplace(target);
-    if (fresh) it->second.next = target;
-    return it->second;
+OutputNames::Sequence* OutputNames::Find(const std::string& target) {
+    auto it = sequences_.find(target);
+    return it == sequences_.end() ? nullptr : &it->second;
+}
+
+OutputNames::Sequence& OutputNames::Remember(const std::string& target) {
+    if (Sequence* known = Find(target)) return *known;
+    if (sequences_.size() >= maxSequences_) Clear();
+    Sequence& sequence = sequences_[target];
+    sequence.next = target;
+    return sequence;
 }
 
 OutputNames::Size OutputNames::CountSize(Sequence& sequence, const std::string& path, const Size* known) {
@@ -48,12 +55,24 @@ OutputNames::Size OutputNames::CountSize(Sequence& sequence, const std::string& 
 std::string OutputNames::WriteNew(const std::string& target, ByteView bytes,
                                   const std::function<void(const std::string&)>& announce,
                                   const std::function<void()>& pump) {
-    Sequence& sequence = SequenceOf(target);
-    for (;;) {
-        const std::string path = sequence.next;
-        bool created = WriteNewOutputFile(path, bytes, [&] {
+    auto create = [&](const std::string& path) {
+        return WriteNewOutputFile(path, bytes, [&] {
             if (announce) announce(path);
         });
+    };
+    Sequence* known = Find(target);
+    if (!known) {
+        // Most names are met once: nothing to remember while the first one
+        // is free.
+        if (create(target)) return target;
+        if (pump) pump();
+        known = &Remember(target);
+        known->next = NextName(target);
+    }
+    Sequence& sequence = *known;
+    for (;;) {
+        const std::string path = sequence.next;
+        bool created = create(path);
         // Written now, or held by a file the scan did not know of: taken
         // either way.
         sequence.next = NextName(path);
@@ -64,7 +83,12 @@ std::string OutputNames::WriteNew(const std::string& target, ByteView bytes,
 
 std::string OutputNames::FreeBitmapName(const std::string& target, int width, int height,
                                         const std::function<void()>& pump) {
-    Sequence& sequence = SequenceOf(target);
+    Sequence* known = Find(target);
+    if (!known) {
+        if (!FileExists(target)) return target;
+        known = &Remember(target);
+    }
+    Sequence& sequence = *known;
     const Size wanted{width, height};
     // Names taken by writers that do not look at sizes are counted first.
     if (sequence.sized.empty()) sequence.sized = target;
@@ -84,18 +108,19 @@ std::string OutputNames::FreeBitmapName(const std::string& target, int width, in
 
 std::string OutputNames::WriteNewBitmap(const std::string& target, ByteView bytes, int width, int height,
                                         const std::function<void(const std::string&)>& announce) {
-    Sequence& sequence = SequenceOf(target);
-    const std::string path = sequence.next;
+    Sequence* known = Find(target);
+    const std::string path = known ? known->next : target;
     if (!WriteNewOutputFile(path, bytes, [&] {
             if (announce) announce(path);
         }))
         return "";
-    if (sequence.sized == path) {
+    if (!known) return path;
+    if (known->sized == path) {
         const Size size{width, height};
-        CountSize(sequence, path, &size);
-        sequence.sized = NextName(path);
+        CountSize(*known, path, &size);
+        known->sized = NextName(path);
     }
-    sequence.next = NextName(path);
+    known->next = NextName(path);
     return path;
 }
 

@@ -22,6 +22,15 @@ namespace trovex {
 
 class OutputNames {
 public:
+    // A whole disk brings names without end (with numeric names or a folder
+    // per scanned file hardly one comes back), so only the sequences of names
+    // met taken are remembered, and at most this many: past it, everything
+    // is forgotten and learned again from the disk, which costs probes but
+    // never changes a name.
+    static constexpr std::size_t kMaxSequences = 50000;
+
+    explicit OutputNames(std::size_t maxSequences = kMaxSequences) : maxSequences_(maxSequences) {}
+
     // Forgets everything: a new scan starts from what is on disk.
     void Clear();
 
@@ -69,11 +78,16 @@ private:
         std::vector<Sequence*> counted;
     };
 
-    Sequence& SequenceOf(const std::string& target);
+    // The remembered sequence of `target`, or null.
+    Sequence* Find(const std::string& target);
+    // The sequence of `target`, remembered from now on; may forget all others
+    // first (kMaxSequences), so no other Sequence may be held across it.
+    Sequence& Remember(const std::string& target);
     // Counts the size of the taken name `path` in `sequence`: `known` when
     // the scan just wrote it, else read from the file (once per file).
     Size CountSize(Sequence& sequence, const std::string& path, const Size* known = nullptr);
 
+    std::size_t maxSequences_;
     std::unordered_map<std::string, Sequence> sequences_;
     std::unordered_map<std::string, SizedFile> sizedFiles_;
 };

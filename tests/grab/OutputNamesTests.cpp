@@ -41,13 +41,13 @@ TEST(OutputNames, NewFilesTakeTheNamesTheRulesGiveAroundFilesFromElsewhere) {
         std::vector<std::string> written;
         int probesOfTakenNames;
     } cases[] = {
-        {{}, "A.BMP", {"A.BMP", "A~001.BMP", "A~002.BMP"}, 0},
+        {{}, "A.BMP", {"A.BMP", "A~001.BMP", "A~002.BMP"}, 1},
         {{"A.BMP", "A~001.BMP", "A~003.BMP"}, "A.BMP", {"A~002.BMP", "A~004.BMP", "A~005.BMP"}, 3},
         {{"A~998.BMP"}, "A~998.BMP", {"A~999.BMP", "A~1000.BMP"}, 1},
         {{"A~9999.BMP"}, "A~9999.BMP", {"A~10000.BMP", "A~10000~001.BMP"}, 1},
         {{"a~b.BMP"}, "a~b.BMP", {"a~b~001.BMP"}, 1},
         {{"X~ABCD.BMP"}, "X~ABCD.BMP", {"X~ABCD~0001.BMP"}, 1},
-        {{"D~001.x/"}, "D.x", {"D.x", "D~002.x"}, 1},
+        {{"D~001.x/"}, "D.x", {"D.x", "D~002.x"}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
@@ -74,11 +74,32 @@ TEST(OutputNames, NewFilesTakeTheNamesTheRulesGiveAroundFilesFromElsewhere) {
         }
         EXPECT_EQ(written, c.written);
         EXPECT_EQ(announced.size(), c.written.size());
-        // Each file found on disk is probed once, however many files follow.
+        // A taken name is probed once, however many files follow: each file
+        // found on disk, and the first name when the scan comes back to it
+        // (a name met once is not remembered).
         EXPECT_EQ(probes, c.probesOfTakenNames);
         for (const std::string& name : c.elsewhere)
             if (name.back() != '/') EXPECT_EQ(ReadFileText(dir / name), "from elsewhere " + name);
     }
+}
+
+TEST(OutputNames, ForgettingCostsProbesButNeverChangesAName) {
+    // Two names written in turn, remembered with room for all or for one.
+    int probes[2] = {};
+    for (std::size_t room : {std::size_t(10), std::size_t(1)}) {
+        SCOPED_TRACE(room);
+        test::TempDir dir;
+        dir.Write("A.x", "elsewhere");
+        dir.Write("A~001.x", "elsewhere");
+        OutputNames names(room);
+        for (int i = 0; i < 6; ++i) {
+            std::string target = dir / (i % 2 ? "B.x" : "A.x");
+            std::string expected = NextFreeName(target);
+            EXPECT_EQ(names.WriteNew(target, ByteView("ours"), {}, [&] { ++probes[room == 1]; }), expected);
+        }
+    }
+    EXPECT_EQ(probes[0], 3);  // A and A~001 from elsewhere, B when the second B comes
+    EXPECT_GT(probes[1], probes[0]);
 }
 
 Bytes BmpOf(int width, int height) { return EncodeBmp(Pixmap(width, height, 0xFF102030u)); }
