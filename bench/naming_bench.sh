@@ -55,6 +55,7 @@ now() { date +%s.%N; }
 # trovex_run DIR NODUPES: prints "wall-seconds cpu-seconds peakKB files"
 trovex_run() {
   rm -rf "$work/out"
+  sync  # the last run's writes are not charged to this one
   ini "$work/t.ini" "$2"
   local t0 t1
   t0=$(now)
@@ -69,6 +70,7 @@ trovex_run() {
 wrestool_run() {
   rm -rf "$work/wr"
   mkdir -p "$work/wr"
+  sync
   local t0 t1
   t0=$(now)
   /usr/bin/time -f '%U %S' -o "$work/time" bash -c '
