@@ -47,7 +47,8 @@ public:
     // For bitmaps with NoDupes: walks the names of `target`'s sequence that
     // are taken, up to the first free one. "" when one of them is a bitmap of
     // `width` x `height` (a file that does not decode as a bitmap matches no
-    // size); otherwise the first free name. Each file's size is read once.
+    // size); otherwise the first free name. A file's size is read once while
+    // its sequence is remembered.
     std::string FreeBitmapName(const std::string& target, int width, int height,
                                const std::function<void()>& pump);
     // Writes the bitmap `bytes` of `width` x `height` exclusively under the
