@@ -7,14 +7,13 @@ void ContentIndex::Clear() {
     holders_.clear();
 }
 
-void ContentIndex::Add(ByteView bytes, const std::string& path) {
+void ContentIndex::Add(const Sha256Digest& digest, const std::string& path) {
     Forget(path);
-    Sha256Digest digest = Sha256(bytes);
     byPath_.emplace(path, digest);
     ++holders_[digest];
 }
 
-bool ContentIndex::Holds(ByteView bytes) const { return holders_.count(Sha256(bytes)) > 0; }
+bool ContentIndex::Holds(const Sha256Digest& digest) const { return holders_.count(digest) > 0; }
 
 void ContentIndex::Forget(const std::string& path) {
     auto it = byPath_.find(path);

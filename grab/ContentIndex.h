@@ -10,18 +10,17 @@
 #include <unordered_map>
 
 #include "Sha256.h"
-#include "platform/ByteView.h"
 
 namespace trovex {
 
 class ContentIndex {
 public:
     void Clear();
-    // Remembers that `path` was written with exactly `bytes`.
-    void Add(ByteView bytes, const std::string& path);
-    // Whether a file written in this scan (and not replaced since) holds
-    // exactly `bytes`.
-    bool Holds(ByteView bytes) const;
+    // Remembers that `path` was written with the bytes of `digest` (Sha256).
+    void Add(const Sha256Digest& digest, const std::string& path);
+    // Whether a file written in this scan (and not replaced since) holds the
+    // bytes of `digest`.
+    bool Holds(const Sha256Digest& digest) const;
     // `path` was replaced by other bytes: it no longer counts as a copy.
     void Forget(const std::string& path);
 

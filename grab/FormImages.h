@@ -20,9 +20,9 @@ std::vector<std::string> SplitFormLines(const std::string& text);
 // and with `toJpeg` pictures); names files by the settings' FilMode and
 // DirMode. A file that cannot be created ends the run with a message
 // through `host`; returns false then. Pictures replace files of their names;
-// `written` is told each path written.
+// `wrote` is told each path written.
 bool ExtractFormImages(const std::vector<std::string>& lines, bool toJpeg, std::string prefix,
                        const AppSettings& settings, GrabStats& stats, GrabHost& host,
-                       const std::function<void(const std::string&)>& written = {});
+                       const std::function<void(const std::string&)>& wrote = {});
 
 }  // namespace trovex

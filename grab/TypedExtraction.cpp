@@ -12,6 +12,7 @@
 #include "IconToBitmap.h"
 #include "OutputFile.h"
 #include "OutputNaming.h"
+#include "Sha256.h"
 #include "exeimage/ResourceItem.h"
 #include "platform/FolderWalk.h"
 #include "platform/Pictures.h"
@@ -58,17 +59,21 @@ std::string PrepareTarget(GrabEngine& engine, const std::string& folder, const s
 
 // With NoDupes on, a picture whose bytes were already written in this scan
 // is passed over (the same toolbar pictures sit in hundreds of libraries).
-bool AlreadyWritten(GrabEngine& engine, const std::string& name, ByteView bytes) {
-    if (!engine.Settings().NoDupes || !engine.WrittenFiles().Holds(bytes)) return false;
+// `digest` receives the bytes' fingerprint, so that a picture written after
+// all is not hashed a second time.
+bool AlreadyWritten(GrabEngine& engine, const std::string& name, ByteView bytes, Sha256Digest& digest) {
+    if (!engine.Settings().NoDupes) return false;
+    digest = Sha256(bytes);
+    if (!engine.WrittenFiles().Holds(digest)) return false;
     engine.Log("skipped \"" + name + "\": already grabbed..");
     return true;
 }
 
 // The common write step of the picture kinds other than bitmaps: the first
-// free name of the target's sequence.
-void WritePicture(GrabEngine& engine, const std::string& target, ByteView bytes) {
+// free name of the target's sequence. `digest` as AlreadyWritten gave it.
+void WritePicture(GrabEngine& engine, const std::string& target, ByteView bytes, const Sha256Digest& digest) {
     std::string path = engine.WriteNewFile(target, bytes);
-    if (engine.Settings().NoDupes) engine.WrittenFiles().Add(bytes, path);
+    if (engine.Settings().NoDupes) engine.WrittenFiles().Add(digest, path);
 }
 
 // ---------------------------------------------------------------------------
@@ -80,8 +85,9 @@ void ConvertIcon(GrabEngine& engine, const Pixmap& icon, const std::string& name
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
     Bytes bmp = EncodeBmp(IconToBitmap(icon, s.IcoBmpBG, s.Ico3D));
     std::string target = PrepareTarget(engine, s.IcoBmpDir, prefix, name, number, ".BMP");
-    if (AlreadyWritten(engine, name, View(bmp))) return;
-    WritePicture(engine, target, View(bmp));
+    Sha256Digest digest;
+    if (AlreadyWritten(engine, name, View(bmp), digest)) return;
+    WritePicture(engine, target, View(bmp), digest);
 }
 
 // An icon image (type 3) or a cursor image (type 1), as a single-image
@@ -104,8 +110,9 @@ void ExtractIconImage(GrabEngine& engine, tResourceItem& item, std::string& name
         std::string target = PrepareTarget(engine, folder, prefix, name, number, cursor ? ".CUR" : ".ICO");
         Bytes image = item.FileImage();
         // A copy already written is not converted again either.
-        if (AlreadyWritten(engine, name, View(image))) return;
-        WritePicture(engine, target, View(image));
+        Sha256Digest digest;
+        if (AlreadyWritten(engine, name, View(image), digest)) return;
+        WritePicture(engine, target, View(image), digest);
         ++(cursor ? stats.CursorsSaved : stats.IconsSaved);
     }
     if (convert) ConvertIcon(engine, picture.Image, name, number);
@@ -171,19 +178,20 @@ void ExtractBitmap(GrabEngine& engine, tResourceItem& item, std::string& name) {
         // compared by size: one of the same size means the bitmap was
         // grabbed before; otherwise the first free name is taken.
         const std::string start = target;
+        Sha256Digest digest;
         for (;;) {
             if (engine.Names().FreeBitmapName(start, width, height, [&] { engine.ProcessMessages(); }).empty()) {
                 engine.Log("skipped \"" + name + "\": already grabbed..");
                 return;
             }
-            if (AlreadyWritten(engine, name, View(image))) return;
+            if (AlreadyWritten(engine, name, View(image), digest)) return;
             target = engine.Names().WriteNewBitmap(start, View(image), width, height, [&](const std::string& path) {
                 engine.Log("writing " + path + " ..");
             });
             // "" when a file took the free name in between: it is compared too.
             if (!target.empty()) break;
         }
-        engine.WrittenFiles().Add(View(image), target);
+        engine.WrittenFiles().Add(digest, target);
     } else {
         // Without NoDupes a bitmap replaces an older file of its name.
         engine.Log("writing " + target + " ..");
@@ -333,8 +341,9 @@ void ExtractPackedIcon(GrabEngine& engine, tResourceItem& group) {
             std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
             std::string target = PrepareTarget(engine, s.IcoDir, prefix, name, number, ".ICO");
             Bytes file = group.FileImage();
-            if (AlreadyWritten(engine, name, View(file))) return;
-            WritePicture(engine, target, View(file));
+            Sha256Digest digest;
+            if (AlreadyWritten(engine, name, View(file), digest)) return;
+            WritePicture(engine, target, View(file), digest);
             ++stats.IconsSaved;
         }
         if (s.Ico2Bmp) {

@@ -78,8 +78,11 @@ TEST(OutputNames, NewFilesTakeTheNamesTheRulesGiveAroundFilesFromElsewhere) {
         // found on disk, and the first name when the scan comes back to it
         // (a name met once is not remembered).
         EXPECT_EQ(probes, c.probesOfTakenNames);
-        for (const std::string& name : c.elsewhere)
-            if (name.back() != '/') EXPECT_EQ(ReadFileText(dir / name), "from elsewhere " + name);
+        for (const std::string& name : c.elsewhere) {
+            if (name.back() != '/') {
+                EXPECT_EQ(ReadFileText(dir / name), "from elsewhere " + name);
+            }
+        }
     }
 }
 
@@ -176,13 +179,13 @@ TEST(OutputNames, BitmapSizesDecideAsAWalkOverTheSequenceDoes) {
 
 TEST(ContentIndex, KnowsTheBytesOfFilesNotReplacedSince) {
     ContentIndex index;
-    ByteView a("picture a"), b("picture b");
+    const Sha256Digest a = Sha256(ByteView("picture a")), b = Sha256(ByteView("picture b"));
     EXPECT_FALSE(index.Holds(a));
     index.Add(a, "/o/1.BMP");
     index.Add(a, "/o/2.BMP");
     EXPECT_TRUE(index.Holds(a));
     EXPECT_FALSE(index.Holds(b));
-    EXPECT_FALSE(index.Holds(ByteView("picture")));
+    EXPECT_FALSE(index.Holds(Sha256(ByteView("picture"))));
     // Replaced files: the bytes count while one file still holds them.
     index.Forget("/o/1.BMP");
     EXPECT_TRUE(index.Holds(a));
