@@ -39,7 +39,7 @@ void SnapshotDialog(GrabEngine& engine, tResourceItem& item, const std::string& 
         return;
     }
     engine.ProcessMessages();
-    WriteSnapshotPicture(s, picture, dlgTarget);
+    engine.Replaced(WriteSnapshotPicture(s, picture, dlgTarget));
 }
 
 }  // namespace trovex

@@ -1,9 +1,6 @@
 // Recognises what the bytes of a resource of no standard rendered type are
 // (RCData and named types) by their signature and writes them unchanged as
 // a file of that kind.
-#include <cstring>
-#include <fstream>
-
 #include "EmbeddedSignatures.h"
 #include "GrabEngine.h"
 #include "OutputNaming.h"
@@ -14,13 +11,6 @@
 namespace trovex {
 
 namespace {
-
-bool WriteFileBytes(const std::string& path, ByteView bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::streamsize>(bytes.Size()));
-    f.close();
-    return static_cast<bool>(f);
-}
 
 // The extension of a resource's name (".AVI" of "INTRO.AVI"), or ".Rc".
 std::string NameExtension(const std::string& name) {
@@ -47,9 +37,7 @@ void ExtractEmbedded(GrabEngine& engine, tResourceItem& item) {
         std::string ext = row.Extension ? row.Extension : NameExtension(name);
         std::string target = TargetPath(s, folder, prefix, name, number, ext);
         CreateFolderFor(target);
-        if (FileExists(target)) target = NextFreeName(target, {}, [&] { engine.ProcessMessages(); });
-        engine.Log("writing " + target + " ..");
-        if (!WriteFileBytes(target, data)) throw std::runtime_error("cannot write " + target);
+        target = engine.WriteNewFile(target, data);
         if (row.Saved) ++(engine.Stats().*row.Saved);
         if (row.Kind == SignatureKind::Jpeg) engine.Host().PreviewFile(target);
         if (row.Kind == SignatureKind::Form) WriteFormText(engine, data, target, prefix);

@@ -1,11 +1,10 @@
 // The extra steps for compiled forms found among the resources: the text
 // form beside the .DFM, and the pictures inside it.
-#include <fstream>
-
 #include "EmbeddedSignatures.h"
 #include "FormImages.h"
 #include "FormStreamToText.h"
 #include "GrabEngine.h"
+#include "OutputFile.h"
 
 namespace trovex {
 
@@ -13,12 +12,13 @@ void WriteFormText(GrabEngine& engine, ByteView form, const std::string& target,
     AppSettings& s = engine.Settings();
     if (!s.SaveFrmText) return;
     std::string text = FormStreamToText(form);
-    if (s.ScanDFM) ExtractFormImages(SplitFormLines(text), false, prefix, s, engine.Stats(), engine.Host());
+    if (s.ScanDFM)
+        ExtractFormImages(SplitFormLines(text), false, prefix, s, engine.Stats(), engine.Host(),
+                          [&](const std::string& picture) { engine.Replaced(picture); });
+    // Beside the .DFM, replacing an older text of that name.
     std::string path = target.substr(0, target.rfind('.')) + ".Txt";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + path);
+    WriteOutputFile(path, ByteView(text));
+    engine.Replaced(path);
     ++engine.Stats().OthersSaved;
 }
 

@@ -97,15 +97,19 @@ std::vector<std::string> SplitFormLines(const std::string& text) {
 }
 
 bool ExtractFormImages(const std::vector<std::string>& lines, bool toJpeg, std::string prefix,
-                       const AppSettings& settings, GrabStats& stats, GrabHost& host) {
+                       const AppSettings& settings, GrabStats& stats, GrabHost& host,
+                       const std::function<void(const std::string&)>& wrote) {
     bool open = false;
     std::uint64_t written = 0;
     std::string component, target;
     bool icon = false;
     std::FILE* file = nullptr;
+    std::string filePath;  // the path `file` is open on
     auto closeFile = [&] {
-        if (file) std::fclose(file);
+        if (!file) return;
+        std::fclose(file);
         file = nullptr;
+        if (wrote) wrote(filePath);
     };
     for (const std::string& raw : lines) {
         std::string_view line = Trim(raw);
@@ -152,6 +156,7 @@ bool ExtractFormImages(const std::vector<std::string>& lines, bool toJpeg, std::
             std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
             closeFile();
             file = std::fopen(target.c_str(), "wb");
+            filePath = target;
             if (!file) {
                 host.ShowMessage(MessageKind::Error,
                                  "Error saving " + target + ".\n" + "Please check your Trovex configuration.");

@@ -3,6 +3,7 @@
 // (or converted to JPEG).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,10 @@ std::vector<std::string> SplitFormLines(const std::string& text);
 // Processes the text lines of one form. Counts in `stats` (bitmaps, icons,
 // and with `toJpeg` pictures); names files by the settings' FilMode and
 // DirMode. A file that cannot be created ends the run with a message
-// through `host`; returns false then.
+// through `host`; returns false then. Pictures replace files of their names;
+// `wrote` is told each path written.
 bool ExtractFormImages(const std::vector<std::string>& lines, bool toJpeg, std::string prefix,
-                       const AppSettings& settings, GrabStats& stats, GrabHost& host);
+                       const AppSettings& settings, GrabStats& stats, GrabHost& host,
+                       const std::function<void(const std::string&)>& wrote = {});
 
 }  // namespace trovex

@@ -41,6 +41,18 @@ void GrabEngine::WriteSetting(const char* key, bool value) {
     IniFile(settingsFile_).WriteBool(section::Config, key, value);
 }
 
+std::string GrabEngine::WriteNewFile(const std::string& target, ByteView bytes) {
+    return names_.WriteNew(
+        target, bytes, [this](const std::string& path) { Log("writing " + path + " .."); },
+        [this] { ProcessMessages(); });
+}
+
+void GrabEngine::Replaced(const std::string& path) {
+    if (!settings_.NoDupes) return;
+    written_.Forget(path);
+    names_.Replaced(path);
+}
+
 void GrabEngine::Stop() {
     if (host_.Confirm("Stop scanning?")) settings_.StopFlag = true;
 }
@@ -55,6 +67,7 @@ bool GrabEngine::ScanStart() {
     }
     stats_ = GrabStats();
     written_.Clear();
+    names_.Clear();
     std::string ext = settings_.ExtDefs;
     std::size_t b = ext.find_first_not_of(';');
     ext = b == std::string::npos ? "" : ext.substr(b, ext.find_last_not_of(';') - b + 1);

@@ -10,6 +10,7 @@
 #include "ContentIndex.h"
 #include "GrabHost.h"
 #include "GrabStats.h"
+#include "OutputNames.h"
 #include "ScanLog.h"
 #include "settings/AppSettings.h"
 
@@ -46,6 +47,14 @@ public:
     const ScanLog& Lines() const { return log_; }
     // The picture files written in this scan, by content (NoDupes).
     ContentIndex& WrittenFiles() { return written_; }
+    // What this scan knows of the names in its output folders.
+    OutputNames& Names() { return names_; }
+    // Writes `bytes` under the first free name of `target`'s sequence, never
+    // over a file, logs "writing " + that name + " .." and returns the name.
+    std::string WriteNewFile(const std::string& target, ByteView bytes);
+    // A writer that replaces files has written `path`: what NoDupes knew of
+    // the file before no longer holds.
+    void Replaced(const std::string& path);
     // Whether the last scan start succeeded (the scan ran).
     bool LastScanRan() const { return startComplete_; }
 
@@ -70,6 +79,7 @@ private:
     GrabStats stats_;
     ScanLog log_;
     ContentIndex written_;
+    OutputNames names_;
     bool startComplete_ = false;
     bool singleFile_ = false;
     bool copyrightConfirmed_ = false;

@@ -1,6 +1,7 @@
 // Writing the files of a scan: whole or not at all.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +21,18 @@ public:
 // OutputFileError is thrown, so no half picture is left to pass for a good one.
 void WriteOutputFile(const std::string& path, ByteView bytes);
 
-// A text file: every line followed by a carriage return and a line feed.
+// Creates `path` with `bytes` only when nothing of that name exists (an
+// exclusive create, which also never follows a link): a file that appeared
+// since its name was chosen is left alone and false is returned, nothing
+// written. `announce` runs once the name is the file's, before the bytes are
+// written or a failure to create it is raised. Failures as WriteOutputFile.
+bool WriteNewOutputFile(const std::string& path, ByteView bytes, const std::function<void()>& announce = {});
+
+// The bytes of a text file: every line followed by a carriage return and a
+// line feed.
+std::string TextFileBytes(const std::vector<std::string>& lines);
+
+// A text file of TextFileBytes(lines), replacing a file of that name.
 void WriteTextLines(const std::string& path, const std::vector<std::string>& lines);
 
 // Creates `folder` with its parents; false when it does not exist afterwards.

@@ -71,43 +71,47 @@ bool FileExists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+std::string NextName(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string file = path.substr(folder.size());
+    std::size_t dot = file.rfind('.');
+    std::string base = dot == std::string::npos ? file : file.substr(0, dot);
+    std::string ext = dot == std::string::npos ? "" : file.substr(dot);
+    std::size_t tilde = base.rfind('~');
+    auto isNumber = [](const std::string& s) {
+        if (s.empty()) return false;
+        for (char c : s)
+            if (c < '0' || c > '9') return false;
+        return true;
+    };
+    if (tilde == std::string::npos) {
+        base += "~001";
+    } else {
+        std::string tail = base.substr(tilde + 1);
+        if (tail.size() == 3 && isNumber(tail)) {
+            int n = std::stoi(tail);
+            base = base.substr(0, tilde + 1) + (n > 998 ? std::string("1000") : Format("%03d", n + 1));
+        } else if (tail.size() == 3) {
+            base += "~001";
+        } else if (tail.size() == 4 && isNumber(tail)) {
+            base = base.substr(0, tilde + 1) + Format("%04d", std::stoi(tail) + 1);
+        } else if (tail.size() == 4) {
+            base += "~0001";
+        } else {
+            base += "~001";
+        }
+    }
+    return CollapseRuns(folder + base + ext, '/');
+}
+
 std::string NextFreeName(const std::string& path, const std::function<bool(const std::string&)>& exists,
                          const std::function<void()>& probe) {
     auto there = [&](const std::string& p) { return exists ? exists(p) : FileExists(p); };
     std::string current = path;
     while (there(current)) {
         if (probe) probe();
-        std::size_t slash = current.rfind('/');
-        std::string folder = slash == std::string::npos ? "" : current.substr(0, slash + 1);
-        std::string file = current.substr(folder.size());
-        std::size_t dot = file.rfind('.');
-        std::string base = dot == std::string::npos ? file : file.substr(0, dot);
-        std::string ext = dot == std::string::npos ? "" : file.substr(dot);
-        std::size_t tilde = base.rfind('~');
-        auto isNumber = [](const std::string& s) {
-            if (s.empty()) return false;
-            for (char c : s)
-                if (c < '0' || c > '9') return false;
-            return true;
-        };
-        if (tilde == std::string::npos) {
-            base += "~001";
-        } else {
-            std::string tail = base.substr(tilde + 1);
-            if (tail.size() == 3 && isNumber(tail)) {
-                int n = std::stoi(tail);
-                base = base.substr(0, tilde + 1) + (n > 998 ? std::string("1000") : Format("%03d", n + 1));
-            } else if (tail.size() == 3) {
-                base += "~001";
-            } else if (tail.size() == 4 && isNumber(tail)) {
-                base = base.substr(0, tilde + 1) + Format("%04d", std::stoi(tail) + 1);
-            } else if (tail.size() == 4) {
-                base += "~0001";
-            } else {
-                base += "~001";
-            }
-        }
-        current = CollapseRuns(folder + base + ext, '/');
+        current = NextName(current);
     }
     return current;
 }

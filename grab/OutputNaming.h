@@ -27,9 +27,15 @@ std::string DestinationPrefix(const AppSettings& settings, const std::string& na
 std::string TargetPath(const AppSettings& settings, const std::string& folder, const std::string& prefix,
                        const std::string& name, std::uint32_t number, const std::string& extension);
 
+// The name that follows `path` in its sequence: name, name~001 ... name~999,
+// name~1000 ... name~9999, name~10000, name~10000~001 ...; a name whose
+// last "~" is followed by no 3- or 4-digit number starts a "~001" of its own.
+std::string NextName(const std::string& path);
+
 // The first of path, name~001 ... name~999, name~1000 ... that names no
 // existing file. `exists` answers for a candidate (the file system by
-// default); `probe` runs between candidates (the engine pumps events there).
+// default); `probe` runs between candidates. A scan asks OutputNames
+// instead, which gives the same names without probing each one again.
 std::string NextFreeName(const std::string& path, const std::function<bool(const std::string&)>& exists = {},
                          const std::function<void()>& probe = {});
 

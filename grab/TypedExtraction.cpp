@@ -12,8 +12,8 @@
 #include "IconToBitmap.h"
 #include "OutputFile.h"
 #include "OutputNaming.h"
+#include "Sha256.h"
 #include "exeimage/ResourceItem.h"
-#include "platform/FileView.h"
 #include "platform/FolderWalk.h"
 #include "platform/Pictures.h"
 
@@ -57,43 +57,23 @@ std::string PrepareTarget(GrabEngine& engine, const std::string& folder, const s
     return TargetPath(engine.Settings(), folder, prefix, name, number, extension);
 }
 
-// The target itself when no file has its name, else the next free name.
-std::string FreeTarget(GrabEngine& engine, const std::string& target) {
-    if (!FileExists(target)) return target;
-    return NextFreeName(target, {}, [&] { engine.ProcessMessages(); });
-}
-
-// The name that follows `path` in the sequence name, name~001, name~002 ...
-std::string NextNameInSequence(const std::string& path) {
-    return NextFreeName(path, [&](const std::string& candidate) { return candidate == path; });
-}
-
 // With NoDupes on, a picture whose bytes were already written in this scan
 // is passed over (the same toolbar pictures sit in hundreds of libraries).
-bool AlreadyWritten(GrabEngine& engine, const std::string& name, ByteView bytes) {
-    if (!engine.Settings().NoDupes || engine.WrittenFiles().Find(bytes).empty()) return false;
+// `digest` receives the bytes' fingerprint, so that a picture written after
+// all is not hashed a second time.
+bool AlreadyWritten(GrabEngine& engine, const std::string& name, ByteView bytes, Sha256Digest& digest) {
+    if (!engine.Settings().NoDupes) return false;
+    digest = Sha256(bytes);
+    if (!engine.WrittenFiles().Holds(digest)) return false;
     engine.Log("skipped \"" + name + "\": already grabbed..");
     return true;
 }
 
-// The common write step of the picture kinds.
-void WritePicture(GrabEngine& engine, const std::string& target, ByteView bytes) {
-    engine.Log("writing " + target + " ..");
-    WriteOutputFile(target, bytes);
-    if (engine.Settings().NoDupes) engine.WrittenFiles().Add(bytes, target);
-}
-
-// Whether the bitmap file at `path` is `width` x `height`; a file that does
-// not decode counts as a different picture.
-bool SameBitmapSize(const std::string& path, int width, int height) {
-    try {
-        FileView file;
-        if (file.Open(path) != FileView::OpenResult::Ok) return false;
-        Pixmap existing = DecodeBmpFile(file.Bytes());
-        return existing.Width == width && existing.Height == height;
-    } catch (const std::exception&) {
-        return false;
-    }
+// The common write step of the picture kinds other than bitmaps: the first
+// free name of the target's sequence. `digest` as AlreadyWritten gave it.
+void WritePicture(GrabEngine& engine, const std::string& target, ByteView bytes, const Sha256Digest& digest) {
+    std::string path = engine.WriteNewFile(target, bytes);
+    if (engine.Settings().NoDupes) engine.WrittenFiles().Add(digest, path);
 }
 
 // ---------------------------------------------------------------------------
@@ -104,9 +84,10 @@ void ConvertIcon(GrabEngine& engine, const Pixmap& icon, const std::string& name
     AppSettings& s = engine.Settings();
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
     Bytes bmp = EncodeBmp(IconToBitmap(icon, s.IcoBmpBG, s.Ico3D));
-    std::string target = FreeTarget(engine, PrepareTarget(engine, s.IcoBmpDir, prefix, name, number, ".BMP"));
-    if (AlreadyWritten(engine, name, View(bmp))) return;
-    WritePicture(engine, target, View(bmp));
+    std::string target = PrepareTarget(engine, s.IcoBmpDir, prefix, name, number, ".BMP");
+    Sha256Digest digest;
+    if (AlreadyWritten(engine, name, View(bmp), digest)) return;
+    WritePicture(engine, target, View(bmp), digest);
 }
 
 // An icon image (type 3) or a cursor image (type 1), as a single-image
@@ -126,12 +107,12 @@ void ExtractIconImage(GrabEngine& engine, tResourceItem& item, std::string& name
     if (save) {
         std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
         const std::string& folder = cursor ? s.CurDir : s.IcoDir;
-        std::string target =
-            FreeTarget(engine, PrepareTarget(engine, folder, prefix, name, number, cursor ? ".CUR" : ".ICO"));
+        std::string target = PrepareTarget(engine, folder, prefix, name, number, cursor ? ".CUR" : ".ICO");
         Bytes image = item.FileImage();
         // A copy already written is not converted again either.
-        if (AlreadyWritten(engine, name, View(image))) return;
-        WritePicture(engine, target, View(image));
+        Sha256Digest digest;
+        if (AlreadyWritten(engine, name, View(image), digest)) return;
+        WritePicture(engine, target, View(image), digest);
         ++(cursor ? stats.CursorsSaved : stats.IconsSaved);
     }
     if (convert) ConvertIcon(engine, picture.Image, name, number);
@@ -148,6 +129,7 @@ void WriteGlyphs(GrabEngine& engine, const Pixmap& strip, const std::string& str
         std::string path = GlyphPath(stripTarget, i + 1, count);
         engine.Log("writing " + path + " ..");
         WriteOutputFile(path, View(bmp));
+        engine.Replaced(path);
     }
 }
 
@@ -163,6 +145,7 @@ void WriteDisabled(GrabEngine& engine, const Pixmap& bitmap, const std::string& 
     Bytes bmp = EncodeBmp(DisabledBitmap(bitmap));
     engine.Log("writing " + path + " ..");
     WriteOutputFile(path, View(bmp));
+    engine.Replaced(path);
 }
 
 void ExtractBitmap(GrabEngine& engine, tResourceItem& item, std::string& name) {
@@ -189,23 +172,31 @@ void ExtractBitmap(GrabEngine& engine, tResourceItem& item, std::string& name) {
         engine.Log("..skipped \"" + name + "\": size ..");
         return;
     }
-    // Without NoDupes a bitmap replaces an older file of its name. With it,
-    // each existing file of the name's sequence is compared in turn: one of
-    // the same size means the bitmap was grabbed before; otherwise the first
-    // free name of the sequence is taken.
+    Bytes image = item.FileImage();
     if (s.NoDupes) {
-        while (FileExists(target)) {
-            if (SameBitmapSize(target, width, height)) {
+        // The files of the name's sequence up to its first free name are
+        // compared by size: one of the same size means the bitmap was
+        // grabbed before; otherwise the first free name is taken.
+        const std::string start = target;
+        Sha256Digest digest;
+        for (;;) {
+            if (engine.Names().FreeBitmapName(start, width, height, [&] { engine.ProcessMessages(); }).empty()) {
                 engine.Log("skipped \"" + name + "\": already grabbed..");
                 return;
             }
-            target = NextNameInSequence(target);
-            engine.ProcessMessages();
+            if (AlreadyWritten(engine, name, View(image), digest)) return;
+            target = engine.Names().WriteNewBitmap(start, View(image), width, height, [&](const std::string& path) {
+                engine.Log("writing " + path + " ..");
+            });
+            // "" when a file took the free name in between: it is compared too.
+            if (!target.empty()) break;
         }
+        engine.WrittenFiles().Add(digest, target);
+    } else {
+        // Without NoDupes a bitmap replaces an older file of its name.
+        engine.Log("writing " + target + " ..");
+        WriteOutputFile(target, View(image));
     }
-    Bytes image = item.FileImage();
-    if (AlreadyWritten(engine, name, View(image))) return;
-    WritePicture(engine, target, View(image));
     ++stats.BitmapsSaved;
     if (s.SplitGlyph) WriteGlyphs(engine, bitmap.Image, target);
     if (s.SrchDisabled) WriteDisabled(engine, bitmap.Image, prefix, target);
@@ -238,14 +229,13 @@ void ExtractMenu(GrabEngine& engine, tResourceItem& item, std::string& name) {
     name = item.GetName();
     std::uint32_t number = ++engine.Stats().OthersFound;
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
-    std::string target = FreeTarget(engine, PrepareTarget(engine, s.MenuDir, prefix, name, number, ".MNU"));
+    std::string target = PrepareTarget(engine, s.MenuDir, prefix, name, number, ".MNU");
     // Rendered before anything is written or counted: a damaged menu leaves
     // no empty file behind.
     tStrings lines;
     item.AssignTo(lines);
     if (s.SaveMnuTxt) lines = MenuScript(lines);
-    engine.Log("writing " + target + " ..");
-    WriteTextLines(target, lines);
+    engine.WriteNewFile(target, ByteView(TextFileBytes(lines)));
     ++engine.Stats().OthersSaved;
 }
 
@@ -256,11 +246,9 @@ void ExtractRaw(GrabEngine& engine, tResourceItem& item, std::string& name, bool
     name = item.GetName();
     std::uint32_t number = ++engine.Stats().OthersFound;
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
-    std::string target = FreeTarget(engine, PrepareTarget(engine, dialog ? s.DlgDir : s.FontDir, prefix, name,
-                                                          number, dialog ? ".DLG" : ".TTF"));
-    ByteView data = item.Bytes();
-    engine.Log("writing " + target + " ..");
-    WriteOutputFile(target, data);
+    std::string target =
+        PrepareTarget(engine, dialog ? s.DlgDir : s.FontDir, prefix, name, number, dialog ? ".DLG" : ".TTF");
+    target = engine.WriteNewFile(target, item.Bytes());
     ++engine.Stats().OthersSaved;
     if (dialog && s.SaveFrmBmp) SnapshotDialog(engine, item, target);
 }
@@ -290,7 +278,7 @@ void ExtractStrings(GrabEngine& engine, tResourceItem& item, std::string& name) 
     name = item.GetName();
     std::uint32_t number = ++engine.Stats().OthersFound;
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
-    std::string target = FreeTarget(engine, PrepareTarget(engine, s.StringDir, prefix, name, number, ".TXT"));
+    std::string target = PrepareTarget(engine, s.StringDir, prefix, name, number, ".TXT");
     tStrings lines;
     item.AssignTo(lines);
     for (std::string& line : lines) {
@@ -301,8 +289,7 @@ void ExtractStrings(GrabEngine& engine, tResourceItem& item, std::string& name) 
         }
         line = OneLine(line);
     }
-    engine.Log("writing " + target + " ..");
-    WriteTextLines(target, lines);
+    engine.WriteNewFile(target, ByteView(TextFileBytes(lines)));
     ++engine.Stats().OthersSaved;
 }
 
@@ -352,10 +339,11 @@ void ExtractPackedIcon(GrabEngine& engine, tResourceItem& group) {
         std::uint32_t number = ++stats.IconsFound;
         if (s.SrchICO) {
             std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
-            std::string target = FreeTarget(engine, PrepareTarget(engine, s.IcoDir, prefix, name, number, ".ICO"));
+            std::string target = PrepareTarget(engine, s.IcoDir, prefix, name, number, ".ICO");
             Bytes file = group.FileImage();
-            if (AlreadyWritten(engine, name, View(file))) return;
-            WritePicture(engine, target, View(file));
+            Sha256Digest digest;
+            if (AlreadyWritten(engine, name, View(file), digest)) return;
+            WritePicture(engine, target, View(file), digest);
             ++stats.IconsSaved;
         }
         if (s.Ico2Bmp) {

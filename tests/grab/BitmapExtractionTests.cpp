@@ -223,5 +223,21 @@ TEST_F(GrabTest, EverySavedBitmapGetsADisabledCopy) {
     EXPECT_EQ(DecodeFile(s.DisabledDir + "/2.BMP").Width, 100);
 }
 
+TEST_F(GrabTest, NoDupesNoLongerCountsAFileThatALaterWriterReplaced) {
+    s.SrchDisabled = true;
+    s.NoDupes = true;
+    // Disabled copies in the bitmaps' own folder replace the bitmaps they
+    // were made of: 1.BMP no longer holds the picture, so its twin under
+    // another name is written.
+    s.DisabledDir = s.BmpDir;
+    PeBuilder b;
+    auto glyph = [](int x, int y) { return x == 2 && y == 2 ? 0x000000u : 0xFF00FFu; };
+    b.Add(2u, 1u, Dib24(8, 8, glyph)).Add(2u, 3u, Dib24(8, 8, glyph));
+    ScanFile(Exe("a.exe", b));
+    EXPECT_EQ(Files(s.BmpDir), (std::vector<std::string>{"1.BMP", "3.BMP"}));
+    EXPECT_EQ(Rgb(DecodeFile(s.BmpDir + "/3.BMP").At(2, 2)), 0x808080u);
+    EXPECT_EQ(engine->Stats().BitmapsSaved, 2u);
+}
+
 }  // namespace
 }  // namespace trovex

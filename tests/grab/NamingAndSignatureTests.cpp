@@ -164,5 +164,65 @@ TEST(EmbeddedExtraction, CountersSwitchesNamesAndErrors) {
     EXPECT_TRUE(std::filesystem::exists(f.Out("Other", "8.Rc")));
 }
 
+TEST(NamingInAScan, EveryWriterOfNewNamesGoesAroundFilesFromElsewhere) {
+    test::EngineFixture f;
+    AppSettings& s = f.settings;
+    s.SrchMenu = s.SrchDlg = s.SrchFont = s.SrchString = s.SrchRCData = s.SrchJPG = s.SrchBMP = true;
+    s.NoDupes = true;
+    s.MaxX = s.MaxY = 0;
+    struct Kind {
+        const char* folder;
+        const char* base;
+        const char* ext;
+    } kinds[] = {{"Menus", "7", ".MNU"},   {"Dialogs", "100", ".DLG"}, {"Fonts", "1", ".TTF"},
+                 {"Strings", "2", ".TXT"}, {"Other", "100", ".Rc"},    {"JPGs", "101", ".JPG"},
+                 {"Bitmaps", "5", ".BMP"}};
+    for (const auto& k : kinds)
+        for (const char* suffix : {"", "~001", "~003"})
+            f.dir.Write(std::string("out/") + k.folder + "/" + k.base + suffix + k.ext, std::string("elsewhere"));
+    for (int i = 1; i <= 2; ++i) {
+        std::string jpeg = "\xFF\xD8\xFF\xE0" + std::string(300, 'j');
+        test::PeBuilder b;
+        b.Add(4u, 7u, test::MakeMenu({{0x80, 1, "x"}}))
+            .Add(5u, 100u, test::Bytes(64, 0x41))
+            .Add(8u, 1u, test::Bytes(100, 0x42))
+            .Add(6u, 2u, test::MakeStringTable({"", "", "a"}))
+            .Add(10u, 100u, test::Bytes{1, 2, 3})
+            .Add(10u, 101u, test::Bytes(jpeg.begin(), jpeg.end()))
+            .Add(2u, 5u, test::MakeDib(8 * i, 8, 24));
+        f.dir.Write("d/" + std::to_string(i) + ".exe", b.Build());
+    }
+    f.engine.ScanDir(f.dir / "d", false);
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.folder);
+        std::set<std::string> names;
+        for (auto& e : std::filesystem::directory_iterator(f.Out(k.folder))) names.insert(e.path().filename());
+        std::set<std::string> expected;
+        for (const char* suffix : {"", "~001", "~002", "~003", "~004"})
+            expected.insert(std::string(k.base) + suffix + k.ext);
+        EXPECT_EQ(names, expected);
+        for (const char* suffix : {"", "~001", "~003"})
+            EXPECT_EQ(test::ReadFileText(f.Out(k.folder, std::string(k.base) + suffix + k.ext)), "elsewhere");
+    }
+}
+
+TEST(NamingInAScan, AFileCreatedBehindTheScansBackBetweenTwoWritesIsKept) {
+    test::EngineFixture f;
+    f.settings.SrchRCData = true;
+    for (const char* exe : {"d/a.exe", "d/b.exe"})
+        f.dir.Write(exe, test::PeBuilder().Add(10u, 100u, test::Bytes{1, 2, 3}).Build());
+    const std::string first = f.Out("Other", "100.Rc"), taken = f.Out("Other", "100~001.Rc");
+    // Once the first file is written, someone else takes the name the next
+    // one would get.
+    f.host.OnPump = [&] {
+        if (std::filesystem::exists(first) && !std::filesystem::exists(taken)) f.dir.Write("out/Other/100~001.Rc", "theirs");
+    };
+    f.engine.ScanDir(f.dir / "d", false);
+    EXPECT_EQ(test::ReadFileText(taken), "theirs");
+    EXPECT_EQ(test::ReadFileBytes(f.Out("Other", "100~002.Rc")), (test::Bytes{1, 2, 3}));
+    EXPECT_EQ(f.LinesStarting("writing"),
+              (std::vector<std::string>{"writing " + first + " ..", "writing " + f.Out("Other", "100~002.Rc") + " .."}));
+}
+
 }  // namespace
 }  // namespace trovex

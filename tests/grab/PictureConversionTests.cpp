@@ -1,9 +1,8 @@
 // The pictures a scan makes of resources: icons on a background with a
 // button edge, disabled looks, glyphs cut from strips, dialog snapshots as
-// JPEG or bitmap, and the index of written files.
+// JPEG or bitmap.
 #include <gtest/gtest.h>
 
-#include "grab/ContentIndex.h"
 #include "grab/DisabledBitmap.h"
 #include "grab/GlyphSplit.h"
 #include "grab/IconToBitmap.h"
@@ -126,24 +125,6 @@ TEST(SnapshotPicture, JpegOfTheConfiguredQualityOrBitmap) {
     std::vector<std::uint8_t> f = test::ReadFileBytes(path);
     Pixmap back = DecodeBmpFile(ByteView(f.data(), f.size()));
     EXPECT_EQ(back.Pixels, picture.Pixels);
-}
-
-TEST(ContentIndex, FindsOnlyFilesThatStillHoldTheBytes) {
-    test::TempDir dir;
-    std::vector<std::uint8_t> a = {1, 2, 3, 4}, b = {1, 2, 3, 5};
-    std::string pa = dir.Write("a", a), pb = dir.Write("b", b);
-    ContentIndex index;
-    ByteView va(a.data(), a.size()), vb(b.data(), b.size());
-    index.Add(va, pa);
-    EXPECT_EQ(index.Find(va), pa);
-    EXPECT_EQ(index.Find(vb), "");
-    index.Add(vb, pb);
-    EXPECT_EQ(index.Find(vb), pb);
-    // A file changed since it was written is no longer a copy of anything.
-    dir.Write("a", std::vector<std::uint8_t>{1, 2, 3, 4, 0});
-    EXPECT_EQ(index.Find(va), "");
-    index.Clear();
-    EXPECT_EQ(index.Find(vb), "");
 }
 
 }  // namespace
