@@ -6,6 +6,7 @@ namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
+int CheckUpdate(int argc, char** argv);
 }
 
 namespace {
@@ -16,7 +17,9 @@ void Usage() {
         "  dump FILE                  the object tree of FILE with its header lines\n"
         "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes] [--set KEY=VALUE ...]\n"
         "                             a scan with the settings of an INI file\n"
-        "  formtext FILE              the text form of the compiled form stream in FILE\n",
+        "  formtext FILE              the text form of the compiled form stream in FILE\n"
+        "  check-update [--ini FILE]  asks the update page whether a newer version exists\n"
+        "                             (exit 0: yes, 1: no, 2: the check failed, 3: wrong arguments)\n",
         stderr);
 }
 
@@ -31,6 +34,7 @@ int main(int argc, char** argv) {
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
+    if (cmd == "check-update") return trovex::cli::CheckUpdate(argc - 2, argv + 2);
     Usage();
     return 2;
 }
