@@ -2,6 +2,8 @@
 #include <cstring>
 #include <string>
 
+#include "TrovexVersion.h"
+
 namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
@@ -11,30 +13,41 @@ int CheckUpdate(int argc, char** argv);
 
 namespace {
 
-void Usage() {
+void Usage(std::FILE* out) {
     std::fputs(
         "usage: trovex-cli COMMAND ...\n"
+        "       trovex-cli --help | --version\n"
         "  dump FILE                  the object tree of FILE with its header lines\n"
-        "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes] [--set KEY=VALUE ...]\n"
-        "                             a scan with the settings of an INI file\n"
+        "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE | --files-from LIST)\n"
+        "       [--yes] [--set KEY=VALUE ...] [--summary json]\n"
+        "                             a scan with the settings of an INI file; LIST names one file\n"
+        "                             per line (\"-\": standard input)\n"
         "  formtext FILE              the text form of the compiled form stream in FILE\n"
         "  check-update [--ini FILE]  asks the update page whether a newer version exists\n"
         "                             (exit 0: yes, 1: no, 2: the check failed, 3: wrong arguments)\n",
-        stderr);
+        out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        Usage();
+        Usage(stderr);
         return 2;
     }
     std::string cmd = argv[1];
+    if (cmd == "--help" || cmd == "-h") {
+        Usage(stdout);
+        return 0;
+    }
+    if (cmd == "--version") {
+        std::printf("trovex-cli %s\n", TROVEX_VERSION);
+        return 0;
+    }
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     if (cmd == "check-update") return trovex::cli::CheckUpdate(argc - 2, argv + 2);
-    Usage();
+    Usage(stderr);
     return 2;
 }

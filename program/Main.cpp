@@ -1,7 +1,13 @@
 // Trovex, the desktop program: the main window with the windows of every
 // folder registered in its factory.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 #include <QPointer>
+#include <QTimer>
+
+#include "TrovexVersion.h"
 
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
@@ -9,6 +15,8 @@
 #include "app/WindowFactory.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
+#include "widgets/HelpBook.h"
+#include "widgets/Prompt.h"
 
 namespace {
 
@@ -16,9 +24,34 @@ namespace {
 // newsgroup windows and the organizer register here as they arrive.
 class ProgramWindows : public trovex::WindowFactory {};
 
+void Usage(std::FILE* out) {
+    std::fputs("usage: trovex [FILE]\n"
+               "       trovex --help | --version\n"
+               "Digs the media out of Windows executables; FILE opens in the resource browser.\n",
+               out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What a terminal asks for needs no display.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        // The book is looked for the way F1 does.
+        QString book = trovex::HelpFilePath();
+        std::printf("The help book: %s\n", book.isEmpty() ? "not installed" : qPrintable(book));
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("trovex %s\n", TROVEX_VERSION);
+        return 0;
+    }
+    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+        Usage(stderr);
+        return 2;
+    }
+    const QString file = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovex"));
     QApplication::setWindowIcon(trovex::AppIcon());
@@ -42,5 +75,14 @@ int main(int argc, char** argv) {
     });
     main.show();
     main.activateWindow();
+    if (!file.isEmpty()) {
+        // Until this build has a resource browser, the file cannot be shown.
+        QTimer::singleShot(0, &main, [&main, file] {
+            trovex::Tell(&main, trovex::PromptKind::Information,
+                         QStringLiteral("The resource browser is not part of this version of Trovex yet, so %1 "
+                                        "cannot be opened.")
+                             .arg(file));
+        });
+    }
     return app.exec();
 }
