@@ -25,9 +25,9 @@ namespace {
 class ProgramWindows : public trovex::WindowFactory {};
 
 void Usage(std::FILE* out) {
-    std::fputs("usage: trovex [FILE]\n"
+    std::fputs("usage: trovex [FILE...]\n"
                "       trovex --help | --version\n"
-               "Digs the media out of Windows executables; FILE opens in the resource browser.\n",
+               "Digs the media out of Windows executables; the first FILE opens in the resource browser.\n",
                out);
 }
 
@@ -46,11 +46,13 @@ int main(int argc, char** argv) {
         std::printf("trovex %s\n", TROVEX_VERSION);
         return 0;
     }
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    if (argc >= 2 && argv[1][0] == '-') {
         Usage(stderr);
         return 2;
     }
-    const QString file = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // A desktop may hand over several files; one browser shows one file,
+    // the first.
+    const QString file = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovex"));
