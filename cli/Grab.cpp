@@ -10,22 +10,15 @@
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-
 #include "FileList.h"
+#include "QtPart.h"
 #include "SummaryJson.h"
-#include "dialogs/QtDialogRenderer.h"
 #include "grab/GrabEngine.h"
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 
 namespace trovex::cli {
-
-std::unique_ptr<QApplication> MakeOffscreenApplication();
 
 namespace {
 
@@ -56,19 +49,19 @@ public:
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     }
+    // Both need Qt, which is loaded the first time either is asked for.
     bool MoveToTrash(const std::string& path) override {
-        // Qt moves into the wrong place when the data folder is missing.
-        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-        return QFile::moveToTrash(QString::fromStdString(path));
+        const QtPart* qt = LoadQtPart();
+        return qt && qt->MoveToTrash(path.c_str());
     }
     bool RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture) override {
-        return dialogs_.RenderDialog(image, dialog, stripped, picture);
+        const QtPart* qt = LoadQtPart();
+        return qt && qt->RenderDialog(image, dialog, stripped, picture);
     }
 
 private:
     AppSettings& settings_;
     bool yes_;
-    QtDialogRenderer dialogs_;
 };
 
 int Usage() {
@@ -145,7 +138,6 @@ int Grab(int argc, char** argv) {
     std::signal(SIGINT, OnInterrupt);
     // Progress lines reach a pipe (tee, a log watcher) as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::unique_ptr<QApplication> app = MakeOffscreenApplication();
     TerminalHost host(settings, yes);
     GrabEngine engine(settings, host, ini, ProgramFolder() + "Trovex.LOG");
     if (all) engine.ScanAll();

@@ -2,13 +2,13 @@
 #include <cstring>
 #include <string>
 
+#include "QtPart.h"
 #include "TrovexVersion.h"
 
 namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
-int CheckUpdate(int argc, char** argv);
 }
 
 namespace {
@@ -28,9 +28,7 @@ void Usage(std::FILE* out) {
         out);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) {
         Usage(stderr);
         return 2;
@@ -47,7 +45,25 @@ int main(int argc, char** argv) {
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
-    if (cmd == "check-update") return trovex::cli::CheckUpdate(argc - 2, argv + 2);
+    // The commands built on Qt live in the library that carries it; each
+    // fails with its own status when that library is missing.
+    const struct {
+        const char* name;
+        int failed;
+    } qtCommands[] = {{"check-update", 2}};
+    for (const auto& command : qtCommands) {
+        if (cmd != command.name) continue;
+        const trovex::cli::QtPart* qt = trovex::cli::LoadQtPart();
+        return qt ? qt->RunCommand(command.name, argc - 2, argv + 2) : command.failed;
+    }
     Usage(stderr);
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int status = Run(argc, argv);
+    trovex::cli::EndQtPart();
+    return status;
 }

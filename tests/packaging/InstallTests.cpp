@@ -73,6 +73,11 @@ TEST(Install, AnInstalledCopyRunsFromItsPrefixAndKeepsItsFilesInTheUsersDataFold
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("The help book: " + prefix + "/share/trovex/help/index.html"), std::string::npos) << out;
 
+    // The Qt part is found from the installed program's place: its command
+    // runs (and refuses the argument) instead of failing to load.
+    out = RunInstalled(dir, Quote(prefix + "/bin/trovex-cli") + " check-update --bogus", &status);
+    EXPECT_EQ(status, 3) << out;
+
     // The sample is installed beside the help; dump reads it.
     const std::string sample = prefix + "/share/trovex/Specimo.EXE";
     if (!fs::exists(fs::path(kBuild) / "bin/Specimo.EXE")) GTEST_SKIP() << "built without the sample";
@@ -121,7 +126,8 @@ TEST(Install, TheDebianPackageHoldsTheProgramAndItsLibraryDependencies) {
     const std::string package = deb.substr(0, deb.find('\n'));
 
     std::string files = test::RunCommand("dpkg-deb -c " + Quote(package));
-    for (const char* file : {"./usr/bin/trovex\n", "./usr/bin/trovex-cli\n", "./usr/share/trovex/help/index.html\n",
+    for (const char* file : {"./usr/bin/trovex\n", "./usr/bin/trovex-cli\n", "./usr/lib/trovex/trovex-cli-qt.so\n",
+                             "./usr/share/trovex/help/index.html\n",
                              "./usr/share/applications/invalid.trovex.Trovex.desktop\n",
                              "./usr/share/metainfo/invalid.trovex.Trovex.metainfo.xml\n",
                              "./usr/share/man/man1/trovex-cli.1.gz\n"})

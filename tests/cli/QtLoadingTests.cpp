@@ -1,0 +1,71 @@
+// trovex-cli loads Qt only for what needs it: dialog pictures (and the
+// network commands) load the library that carries Qt on first use; every
+// other command and a scan without dialog pictures run without it. The
+// dynamic loader's own trace (LD_DEBUG) tells which libraries a run loaded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/Command.h"
+#include "tests/support/DialogBuilder.h"
+#include "tests/support/ExeBuilder.h"
+#include "tests/support/TempDir.h"
+
+namespace trovex {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCli = std::string(TROVEX_BINARY_DIR) + "/bin/trovex-cli";
+
+struct Traced {
+    int status = -1;
+    std::string out;
+    std::string libraries;  // the loader's trace
+};
+
+Traced RunTraced(const test::TempDir& dir, const std::string& args) {
+    Traced t;
+    t.out = test::RunCommand("TROVEX_HOME='" + dir.Path() + "/' LD_DEBUG=libs LD_DEBUG_OUTPUT='" + (dir / "ld") +
+                                 "' '" + kCli + "' " + args + " 2>/dev/null",
+                             &t.status);
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        if (e.path().filename().string().rfind("ld.", 0) == 0) {
+            t.libraries += test::ReadFileText(e.path().string());
+            fs::remove(e.path());
+        }
+    return t;
+}
+
+bool LoadedQt(const Traced& t) { return t.libraries.find("libQt6") != std::string::npos; }
+
+TEST(CliQtLoading, OnlyDialogPicturesLoadQt) {
+    test::TempDir dir;
+    test::DlgTemplate about;
+    about.Caption = "About";
+    about.Items.push_back({});
+    const std::string exe =
+        dir.Write("scan/a.exe", test::PeBuilder().Add(5u, std::string("ABOUT"), test::BuildClassicDialog(about)).Build());
+    const std::string ini = dir.Write("grab.ini", "[Config]\nHideWarn=1\nLogFile=0\nSrchDlg=1\nDlgDir=" +
+                                                      (dir / "dlg") + "\n");
+
+    Traced text = RunTraced(dir, "grab --ini '" + ini + "' --file '" + exe + "' --set SaveFrmBmp=0");
+    EXPECT_EQ(text.status, 0) << text.out;
+    ASSERT_FALSE(text.libraries.empty()) << "the loader wrote no trace";
+    EXPECT_FALSE(LoadedQt(text));
+    EXPECT_FALSE(fs::exists(dir / "dlg/ABOUT.BMP"));
+
+    Traced picture = RunTraced(dir, "grab --ini '" + ini + "' --file '" + exe + "' --set SaveFrmBmp=1");
+    EXPECT_EQ(picture.status, 0) << picture.out;
+    EXPECT_TRUE(LoadedQt(picture));
+    // The picture is named like the dialog's second copy.
+    EXPECT_TRUE(fs::exists(dir / "dlg/ABOUT~001.BMP")) << picture.out;
+
+    for (const std::string args : {"dump '" + exe + "'", "formtext '" + exe + "'", std::string("--help")}) {
+        Traced t = RunTraced(dir, args);
+        EXPECT_FALSE(LoadedQt(t)) << args;
+    }
+}
+
+}  // namespace
+}  // namespace trovex
