@@ -8,3 +8,5 @@ echo "== image model: open and walk every file vs. cat"
 build/bin/bench_exeimage build/bench-corpus 5
 echo "== desktop program vs. trovex-cli, the log shown in the window"
 bash bench/gui_bench.sh
+echo "== trovex-cli's start on a small file vs. wrestool -l"
+bash bench/cli_start_bench.sh
