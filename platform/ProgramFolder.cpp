@@ -74,14 +74,4 @@ std::string ProgramFolderFor(const std::string& exeFolder) {
 
 std::string ProgramFolder() { return ProgramFolderFor(ExecutableFolder()); }
 
-std::string SpecimoFile() {
-    for (const std::string& folder : {ExecutableFolder(), InstalledDataFolder()}) {
-        if (folder.empty()) continue;
-        std::string path = folder + "Specimo.EXE";
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec)) return path;
-    }
-    return {};
-}
-
 }  // namespace trovex

@@ -33,8 +33,4 @@ std::string ProgramFolder();
 // The same rule for an executable in `exeFolder`.
 std::string ProgramFolderFor(const std::string& exeFolder);
 
-// The sample program "Specimo.EXE": beside the executable, else in the
-// installed data folder; empty when neither has it.
-std::string SpecimoFile();
-
 }  // namespace trovex
