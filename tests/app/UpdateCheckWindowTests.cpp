@@ -30,14 +30,19 @@ TEST(UpdateCheckWindow, TellsTheAnswerAndAsksTheServerOncePerRun) {
     AppFixture f("UpdateURL=" + server.Url("/pages/u.htm") + "\n");
     TfrmMain main;
     main.show();
-    bool waitShown = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] { waitShown = waitShown || VisibleWaitWindow(); });
-    probe.start(1);
+    // Counts the wait windows that appear, however short the wait.
+    struct ShowCounter : QObject {
+        int shown = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && qobject_cast<UpdateWaitWindow*>(o)) ++shown;
+            return false;
+        }
+    } waits;
+    qApp->installEventFilter(&waits);
     main.Action("aCheck4Updates")->trigger();
     main.Action("aCheck4Updates")->trigger();
-    probe.stop();
-    EXPECT_TRUE(waitShown);
+    qApp->removeEventFilter(&waits);
+    EXPECT_EQ(waits.shown, 1);
 
     ASSERT_EQ(f.prompts.size(), 2u);
     for (const auto& [kind, text] : f.prompts)
