@@ -134,7 +134,8 @@ TWebFileInfo::Reply TWebFileInfo::Get(const QUrl& url, std::int64_t deadlineMs) 
                        (TimeoutSeconds == 1 ? " second" : " seconds");
         break;
     case Abort::TooLarge:
-        result.error = "The update page is larger than " + std::to_string(kMaxUpdatePageBytes / (1024 * 1024)) + " MiB";
+        result.error =
+            "The update page is larger than " + std::to_string(kMaxUpdatePageBytes / (1024 * 1024)) + " MiB";
         break;
     case Abort::None:
         if (transportError) result.error = ToStd(reply->errorString());
@@ -147,6 +148,7 @@ TWebFileInfo::Reply TWebFileInfo::Get(const QUrl& url, std::int64_t deadlineMs) 
     } else {
         result.body.clear();
     }
+    QObject::disconnect(reply, nullptr, nullptr, nullptr);
     reply->deleteLater();
     return result;
 }
@@ -229,7 +231,8 @@ bool TWebFileInfo::FetchUpdateInfo(UpdateHost& host) {
                         "The update page was redirected more than " + std::to_string(kMaxUpdateRedirects) + " times");
         QUrl target = url.resolved(QUrl(QString::fromStdString(next)));
         if (!IsWebAddress(target))
-            return Fail(host, waiting, "The update page was redirected to \"" + next + "\", which is not a web address");
+            return Fail(host, waiting,
+                        "The update page was redirected to \"" + next + "\", which is not a web address");
         url = target;
     }
     if (waiting) host.EndWait();

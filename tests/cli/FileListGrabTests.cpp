@@ -59,7 +59,8 @@ TEST(CliGrabList, ScansTheListedFilesWhateverTheirNamesAndKeepsTheExclusions) {
     dir.Write("scan/Bücher.dat", ExeWith("TWO.BIN", 2));  // no mask matches: listed all the same
     dir.Write("scan/excluded.exe", ExeWith("THREE.BIN", 3));
     const std::string ini =
-        dir.Write("grab.ini", IniText(dir / "out", "[ExcludeFiles]\nCount=1\nFile1=" + (dir / "scan/excluded.exe") + "\n"));
+        dir.Write("grab.ini", IniText(dir / "out", "[ExcludeFiles]\nCount=1\nFile1=" + (dir / "scan/excluded.exe") +
+                                                       "\n"));
     // CR LF and LF lines, empty lines, a relative path and a missing file.
     dir.Write("list.txt", "scan/with blank.exe\r\n\r\n" + (dir / "scan/Bücher.dat") + "\n\n" +
                               (dir / "scan/excluded.exe") + "\r\n" + (dir / "scan/missing.exe") + "\n");
@@ -77,8 +78,8 @@ TEST(CliGrabList, ScansTheListedFilesWhateverTheirNamesAndKeepsTheExclusions) {
         EXPECT_TRUE(fs::exists(dir / "out/RCDataDir/TWO.BIN")) << out;
         EXPECT_FALSE(fs::exists(dir / "out/RCDataDir/THREE.BIN"));
         EXPECT_NE(out.find("processing " + (dir / "scan/with blank.exe") + " .."), std::string::npos) << out;
-        EXPECT_NE(test::ReadFileText(dir / "err").find("skipped, not a regular file: " + (dir / "scan/missing.exe") + "\n"),
-                  std::string::npos);
+        const std::string skipped = "skipped, not a regular file: " + (dir / "scan/missing.exe") + "\n";
+        EXPECT_NE(test::ReadFileText(dir / "err").find(skipped), std::string::npos);
 
         QJsonObject summary = LastLineJson(out);
         EXPECT_EQ(summary.value("TotalSaved").toInt(-1), 2);
@@ -96,7 +97,8 @@ TEST(CliGrabList, ScansTheListedFilesWhateverTheirNamesAndKeepsTheExclusions) {
     // A scan that cannot start still ends with its JSON line.
     int status = -1;
     std::string out = test::RunCommand("cd '" + dir.Path() + "' && '" + kCli + "' grab --ini '" + ini +
-                                           "' --files-from list.txt --summary json --set WAVDir=/proc/trovex 2>/dev/null",
+                                           "' --files-from list.txt --summary json --set WAVDir=/proc/trovex"
+                                           " 2>/dev/null",
                                        &status);
     EXPECT_EQ(status, 1);
     EXPECT_EQ(LastLineJson(out).value("exit").toInt(-1), 1);
@@ -119,9 +121,8 @@ TEST(CliGrabList, TwoParallelWorkersOnOneListGiveTheOutputOfOneRun) {
     for (std::size_t i = 0; i < std::size(names); ++i) {
         // The same resource name in several files: one folder per input file
         // keeps them apart, whichever worker writes them.
-        list += dir.Write(std::string("archive/") + names[i], ExeWith(i % 2 ? "SAME.BIN" : "OWN" + std::to_string(i) + ".BIN",
-                                                                      static_cast<std::uint8_t>(i))) +
-                "\n";
+        const std::string resource = i % 2 ? "SAME.BIN" : "OWN" + std::to_string(i) + ".BIN";
+        list += dir.Write(std::string("archive/") + names[i], ExeWith(resource, static_cast<std::uint8_t>(i))) + "\n";
     }
     dir.Write("list.txt", list);
     // DirMode 2: one output folder per input file.

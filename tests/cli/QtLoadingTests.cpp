@@ -45,7 +45,8 @@ TEST(CliQtLoading, OnlyDialogPicturesLoadQt) {
     about.Caption = "About";
     about.Items.push_back({});
     const std::string exe =
-        dir.Write("scan/a.exe", test::PeBuilder().Add(5u, std::string("ABOUT"), test::BuildClassicDialog(about)).Build());
+        dir.Write("scan/a.exe",
+                  test::PeBuilder().Add(5u, std::string("ABOUT"), test::BuildClassicDialog(about)).Build());
     const std::string ini = dir.Write("grab.ini", "[Config]\nHideWarn=1\nLogFile=0\nSrchDlg=1\nDlgDir=" +
                                                       (dir / "dlg") + "\n");
 
