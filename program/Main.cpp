@@ -46,6 +46,9 @@ int main(int argc, char** argv) {
         std::printf("trovex %s\n", TROVEX_VERSION);
         return 0;
     }
+
+    // Qt takes its own options (-platform, -style ...) out of the list.
+    QApplication app(argc, argv);
     if (argc >= 2 && argv[1][0] == '-') {
         Usage(stderr);
         return 2;
@@ -53,8 +56,6 @@ int main(int argc, char** argv) {
     // A desktop may hand over several files; one browser shows one file,
     // the first.
     const QString file = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-
-    QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Trovex"));
     QApplication::setWindowIcon(trovex::AppIcon());
     trovex::Settings().StopFlag = false;
