@@ -18,6 +18,8 @@ inline constexpr std::int32_t kMaxImagerType = 2;  // built-in viewer, associate
 // The update check waits at most this many seconds; an hour is already far
 // beyond any answer worth waiting for.
 inline constexpr std::int32_t kMaxUpdateTimeout = 3600;
+inline constexpr std::int32_t kMinResLang = -1;      // the desktop's language
+inline constexpr std::int32_t kMaxResLang = 0xFFFF;  // the largest LANGID
 
 struct AppSettings {
     // [Config] output folders (one per OutputKind).
@@ -61,6 +63,9 @@ struct AppSettings {
     // [Config] user interface and viewers.
     bool AutoScroll = false;
     bool OrgTips = false;
+    // The language resources are taken in where a file stores several: 0
+    // the first stored, -1 the desktop's language, else a LANGID.
+    std::int32_t ResLang = 0;
     bool ImgSingle = false;
     std::int32_t ImagerType = 0;
     std::string WebProxy;
