@@ -9,6 +9,8 @@ namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
+int HexDump(int argc, char** argv);
+int View(int argc, char** argv);
 }
 
 namespace {
@@ -23,6 +25,8 @@ void Usage(std::FILE* out) {
         "                             a scan with the settings of an INI file; LIST names one file\n"
         "                             per line (\"-\": standard input)\n"
         "  formtext FILE              the text form of the compiled form stream in FILE\n"
+        "  hexdump FILE               the hex view lines of FILE\n"
+        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n"
         "  check-update [--ini FILE]  asks the update page whether a newer version exists\n"
         "                             (exit 0: yes, 1: no, 2: the check failed, 3: wrong arguments)\n",
         out);
@@ -45,6 +49,8 @@ int Run(int argc, char** argv) {
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
+    if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
+    if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
     // The commands built on Qt live in the library that carries it; each
     // fails with its own status when that library is missing.
     const struct {

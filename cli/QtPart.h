@@ -15,7 +15,7 @@ namespace trovex::cli {
 
 // Changes whenever the table below does: the program and the library must
 // come from the same build.
-inline constexpr int kQtPartInterface = 1;
+inline constexpr int kQtPartInterface = 2;
 
 struct QtPart {
     int Interface;
@@ -23,6 +23,10 @@ struct QtPart {
     // Re-creates the dialog resource `dialog` of `image` offscreen and draws
     // it; false when it cannot be re-created.
     bool (*RenderDialog)(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture);
+    // Prints what the resource browser's information page shows for the
+    // dialog resource `dialog` of `image` once it is re-created (a failure or
+    // the number of controls stripped), then the size of its picture.
+    void (*PrintDialog)(tExeImage& image, tResourceItem& dialog);
     // Moves a file or folder to the user's trash; false when that failed.
     bool (*MoveToTrash)(const char* path);
     // Runs the command `name` of the library (check-update ...) with the

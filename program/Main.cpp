@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include "TrovexVersion.h"
 
@@ -13,16 +12,19 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
+#include "browser/TfrmResBrow.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
 #include "widgets/HelpBook.h"
-#include "widgets/Prompt.h"
 
 namespace {
 
 // The windows this build has beyond the main window's own. The browser, the
 // newsgroup windows and the organizer register here as they arrive.
-class ProgramWindows : public trovex::WindowFactory {};
+class ProgramWindows : public trovex::WindowFactory {
+public:
+    QWidget* CreateBrowser(const QString& file) override { return new trovex::TfrmResBrow(file); }
+};
 
 void Usage(std::FILE* out) {
     std::fputs("usage: trovex [FILE...]\n"
@@ -53,9 +55,6 @@ int main(int argc, char** argv) {
         Usage(stderr);
         return 2;
     }
-    // A desktop may hand over several files; one browser shows one file,
-    // the first.
-    const QString file = argc >= 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     QApplication::setApplicationName(QStringLiteral("Trovex"));
     QApplication::setWindowIcon(trovex::AppIcon());
     trovex::Settings().StopFlag = false;
@@ -65,27 +64,24 @@ int main(int argc, char** argv) {
         new trovex::SplashScreen(QString::fromStdString(trovex::Settings().ShortVersion));
     splash->ShowNow();
 
+    // A file to browse, by this instance or the one that runs already. A
+    // desktop may hand over several files; one browser shows one, the first.
+    QStringList args = QApplication::arguments();
+    QString file = args.size() > 1 ? args.at(1) : QString();
     trovex::SingleInstance instance(trovex::SingleInstance::InstanceKey());
-    if (!instance.Claim()) return 0;
+    if (!instance.Claim(file)) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
     ProgramWindows windows;
     trovex::TfrmMain main;
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
+    QObject::connect(&instance, &trovex::SingleInstance::OpenRequested, &main, &trovex::TfrmMain::BrowseFile);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
         if (splash) splash->close();
     });
     main.show();
     main.activateWindow();
-    if (!file.isEmpty()) {
-        // Until this build has a resource browser, the file cannot be shown.
-        QTimer::singleShot(0, &main, [&main, file] {
-            trovex::Tell(&main, trovex::PromptKind::Information,
-                         QStringLiteral("The resource browser is not part of this version of Trovex yet, so %1 "
-                                        "cannot be opened.")
-                             .arg(file));
-        });
-    }
+    if (!file.isEmpty()) main.BrowseFile(file);
     return app.exec();
 }

@@ -1,8 +1,10 @@
 // The Qt part of trovex-cli (see QtPart.h): one table of entry points, all
 // that the library exports.
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 
 #include "TrovexVersion.h"
 #include "cli/QtPart.h"
+#include "dialogs/DialogHost.h"
 #include "dialogs/QtDialogRenderer.h"
 
 namespace trovex::cli {
@@ -41,6 +44,19 @@ bool RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap
     }
 }
 
+void PrintDialog(tExeImage& image, tResourceItem& dialog) {
+    int stripped = 0;
+    Pixmap picture;
+    std::string text;
+    if (!RenderDialog(image, dialog, stripped, picture)) {
+        text = std::string(DialogHost::kUnableToCreate) + "\n";
+    } else {
+        if (stripped > 0) text = DialogHost::StrippedText(stripped) + "\n";
+        text += "size: " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height) + "\n";
+    }
+    std::fputs(text.c_str(), stdout);
+}
+
 bool MoveToTrash(const char* path) {
     EnsureApplication();
     // Qt moves into the wrong place when the data folder is missing.
@@ -59,8 +75,9 @@ int RunCommand(const char* name, int argc, char** argv) {
 
 extern "C" __attribute__((visibility("default"))) const trovex::cli::QtPart* trovex_cli_qt_part() {
     static const trovex::cli::QtPart part = {
-        trovex::cli::kQtPartInterface, TROVEX_VERSION, trovex::cli::RenderDialog, trovex::cli::MoveToTrash,
-        trovex::cli::RunCommand,       trovex::cli::Shutdown,
+        trovex::cli::kQtPartInterface, TROVEX_VERSION,         trovex::cli::RenderDialog,
+        trovex::cli::PrintDialog,      trovex::cli::MoveToTrash, trovex::cli::RunCommand,
+        trovex::cli::Shutdown,
     };
     return &part;
 }
