@@ -15,8 +15,9 @@ trap 'rm -rf "$work"' EXIT
 cli=build/bin/trovex-cli
 
 # A small real executable, and the compiled form of the sample program.
-small=/usr/lib/python3/dist-packages/distlib/w32.exe
-[ -f "$small" ] || small=build/bin/Specimo.EXE
+# view decodes one of its icons, as the browser would.
+small=/usr/lib/python3/dist-packages/distlib/w32.exe item="Icon/101/48 X 48 0 Colors"
+[ -f "$small" ] || { small=build/bin/Specimo.EXE item="Icon/MAINICON/32 X 32 16 Colors"; }
 form=
 if [ -f build/bin/Specimo.EXE ]; then
   wrestool -x --raw -t10 -n TFORM1 build/bin/Specimo.EXE > "$work/form.dfm" 2>/dev/null && form="$work/form.dfm"
@@ -47,4 +48,4 @@ echo "file: $small ($(stat -c %s "$small") bytes), $runs runs each"
 compare dump "$small" dump "$small"
 [ -n "$form" ] && compare formtext "$form" formtext "$form"
 if "$cli" --help 2>&1 | grep -q '^  hexdump'; then compare hexdump "$small" hexdump "$small"; fi
-if "$cli" --help 2>&1 | grep -q '^  view'; then compare view "$small" view "$small" "${VIEW_ITEM:-}"; fi
+if "$cli" --help 2>&1 | grep -q '^  view'; then compare view "$small" view "$small" "$item"; fi

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "QtPart.h"
@@ -14,7 +15,9 @@ namespace {
 
 // Only the library at the program's own place is ever loaded: nothing from
 // the environment or the current folder decides which code runs.
-std::string QtPartPath() { return ExecutableFolder() + "../lib/trovex/trovex-cli-qt.so"; }
+std::string QtPartPath() {
+    return std::filesystem::path(ExecutableFolder() + "../lib/trovex/trovex-cli-qt.so").lexically_normal().string();
+}
 
 const QtPart* Load() {
     const std::string path = QtPartPath();
@@ -33,10 +36,8 @@ const QtPart* Load() {
     return part;
 }
 
-}  // namespace
-
-namespace {
 bool gLoadTried = false;
+
 }  // namespace
 
 const QtPart* LoadQtPart() {

@@ -35,9 +35,13 @@ std::string LocalTime(std::int64_t seconds) {
     return text;
 }
 
-// The dialog, re-created offscreen by the Qt part.
-void ShowDialog(tExeImage& image, tExeObjItem& item) {
-    if (const QtPart* qt = LoadQtPart()) qt->PrintDialog(image, static_cast<tResourceItem&>(item));
+// The dialog, re-created offscreen by the Qt part; false when that part
+// cannot be loaded (the loader has said why).
+bool ShowDialog(tExeImage& image, tExeObjItem& item) {
+    const QtPart* qt = LoadQtPart();
+    if (!qt) return false;
+    qt->PrintDialog(image, static_cast<tResourceItem&>(item));
+    return true;
 }
 
 }  // namespace
@@ -70,7 +74,7 @@ int View(int argc, char** argv) {
         Line(std::string("viewer: ") + ViewerKindName(kind));
         std::fflush(stdout);
         if (kind == ViewerKind::Dialog) {
-            ShowDialog(image, *item);
+            if (!ShowDialog(image, *item)) return 1;
         } else if (kind == ViewerKind::Hex) {
             std::vector<std::uint8_t> storage;
             ByteView data = FileImageOf(*item, storage);

@@ -45,8 +45,10 @@ TEST(CliQtLoading, OnlyDialogPicturesLoadQt) {
     about.Caption = "About";
     about.Items.push_back({});
     const std::string exe =
-        dir.Write("scan/a.exe",
-                  test::PeBuilder().Add(5u, std::string("ABOUT"), test::BuildClassicDialog(about)).Build());
+        dir.Write("scan/a.exe", test::PeBuilder()
+                                    .Add(5u, std::string("ABOUT"), test::BuildClassicDialog(about))
+                                    .Add(10u, std::string("DATA"), test::Bytes{'a', 'b', 'c'})
+                                    .Build());
     const std::string ini = dir.Write("grab.ini", "[Config]\nHideWarn=1\nLogFile=0\nSrchDlg=1\nDlgDir=" +
                                                       (dir / "dlg") + "\n");
 
@@ -62,9 +64,45 @@ TEST(CliQtLoading, OnlyDialogPicturesLoadQt) {
     // The picture is named like the dialog's second copy.
     EXPECT_TRUE(fs::exists(dir / "dlg/ABOUT~001.BMP")) << picture.out;
 
-    for (const std::string args : {"dump '" + exe + "'", "formtext '" + exe + "'", std::string("--help")}) {
+    // Only the re-created dialog needs Qt among the viewers.
+    Traced dialog = RunTraced(dir, "view '" + exe + "' Dialog/ABOUT");
+    EXPECT_EQ(dialog.status, 0);
+    EXPECT_EQ(dialog.out.substr(0, 21), "viewer: Dialog\nsize: ") << dialog.out;
+    EXPECT_TRUE(LoadedQt(dialog));
+
+    for (const std::string& args : {"dump '" + exe + "'", "formtext '" + exe + "'", "hexdump '" + exe + "'",
+                                   "view '" + exe + "' RCData/DATA", "view '" + exe + "' Dialog",
+                                   std::string("--help"), std::string("--version")}) {
         Traced t = RunTraced(dir, args);
-        EXPECT_FALSE(LoadedQt(t)) << args;
+        ASSERT_FALSE(t.libraries.empty()) << args;
+        EXPECT_FALSE(LoadedQt(t)) << args << "\n" << t.out;
+    }
+}
+
+// A copy of the program without its library beside it still runs what
+// needs no Qt; what does fails with the reason instead of printing nothing.
+TEST(CliQtLoading, WithoutItsLibraryOnlyTheQtCommandsFail) {
+    test::TempDir dir;
+    fs::create_directories(dir / "alone/bin");
+    fs::copy_file(kCli, dir / "alone/bin/trovex-cli");
+    test::DlgTemplate about;
+    about.Items.push_back({});
+    const std::string exe =
+        dir.Write("a.exe", test::PeBuilder().Add(5u, std::string("ABOUT"), test::BuildClassicDialog(about)).Build());
+    const std::string cli = "TROVEX_HOME='" + dir.Path() + "/' '" + (dir / "alone/bin/trovex-cli") + "' ";
+
+    int status = -1;
+    test::RunCommand(cli + "dump '" + exe + "' >/dev/null 2>&1", &status);
+    EXPECT_EQ(status, 0);
+    const struct {
+        std::string args;
+        int status;
+    } failing[] = {{"view '" + exe + "' Dialog/ABOUT", 1}, {"check-update", 2}};
+    for (const auto& c : failing) {
+        std::string err = test::RunCommand(cli + c.args + " 2>&1 >/dev/null", &status);
+        EXPECT_EQ(status, c.status) << c.args;
+        EXPECT_NE(err.find("trovex-cli: cannot load " + (dir / "alone/lib/trovex/trovex-cli-qt.so")), std::string::npos)
+            << c.args << ": " << err;
     }
 }
 
