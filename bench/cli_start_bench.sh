@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # How fast trovex-cli starts on a small file, against wrestool -l (icoutils)
-# on the same file: each command runs many times in a row and the mean wall
-# time of one run is compared with wrestool's. A command-line tool should
+# on the same file: each command runs many times, taking turns with
+# wrestool, and the mean wall time of one run is compared with wrestool's. A command-line tool should
 # cost about what its peers cost (the aim: at most 1.5 times wrestool).
 #
 #   bash bench/cli_start_bench.sh [RUNS]
@@ -23,24 +23,28 @@ if [ -f build/bin/Specimo.EXE ]; then
   wrestool -x --raw -t10 -n TFORM1 build/bin/Specimo.EXE > "$work/form.dfm" 2>/dev/null && form="$work/form.dfm"
 fi
 
-now() { date +%s%N; }
-# mean_ms COMMAND...: the mean wall time of one run in milliseconds.
-mean_ms() {
-  "$@" >/dev/null 2>&1 || true  # warm the page cache
-  local t0 t1
-  t0=$(now)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null 2>&1 || true; done
-  t1=$(now)
-  echo "scale=3; ($t1 - $t0) / $runs / 1000000" | bc
-}
-
-compare() {  # compare LABEL FILE TROVEX-ARGS...
+# compare LABEL FILE TROVEX-ARGS...: the two commands take turns, so that
+# the other work of a shared machine weighs on both alike; each total is
+# the sum of its own runs.
+compare() {
   local label=$1 file=$2
   shift 2
-  local peer mine
-  peer=$(mean_ms wrestool -l "$file")
-  mine=$(mean_ms "$cli" "$@")
-  printf '%-10s %8s ms   wrestool -l %8s ms   ratio %s\n' "$label" "$mine" "$peer" \
+  # Microseconds since the epoch, read without starting a process.
+  local peer=0 mine=0 t0 t1
+  wrestool -l "$file" >/dev/null 2>&1 || true  # warm the page cache
+  "$cli" "$@" >/dev/null 2>&1 || true
+  for ((i = 0; i < runs; i++)); do
+    t0=${EPOCHREALTIME/[.,]/}
+    wrestool -l "$file" >/dev/null 2>&1 || true
+    t1=${EPOCHREALTIME/[.,]/}
+    peer=$((peer + t1 - t0))
+    t0=${EPOCHREALTIME/[.,]/}
+    "$cli" "$@" >/dev/null 2>&1 || true
+    t1=${EPOCHREALTIME/[.,]/}
+    mine=$((mine + t1 - t0))
+  done
+  printf '%-10s %8s ms   wrestool -l %8s ms   ratio %s\n' "$label" \
+    "$(echo "scale=3; $mine / $runs / 1000" | bc)" "$(echo "scale=3; $peer / $runs / 1000" | bc)" \
     "$(echo "scale=2; $mine / $peer" | bc)"
 }
 
