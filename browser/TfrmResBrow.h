@@ -5,6 +5,7 @@
 // give it everything it shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QFileDialog;
 class QFileSystemModel;
 class QItemSelectionModel;
 class QLabel;
@@ -50,8 +52,7 @@ class tExeObjItem;
 class TfrmResBrow : public QWidget {
     Q_OBJECT
 public:
-    // The viewer pages, in the order of their tabs.
-    enum class Page { Browser, Strings, Information, Multimedia, HexView, FileInfo };
+    using Page = ViewerPage;
     // The list's view styles, in the order of their toolbar buttons.
     enum class ListStyle { LargeIcons, SmallIcons, List, Report };
 
@@ -81,11 +82,23 @@ public:
     bool SelectInDirTree(const QString& path);
 
     // The toolbar's "find embedded images..", "select all..", "copy.." and
-    // the save command (whose formats come with the saving of items).
+    // the save command.
     void FindEmbeddedImages();
     void SelectAll();
     void Copy();
     void SaveItem();
+    // The item the save command writes: the tree's item when it is a
+    // resource that is not a list, or a header or the section table, else
+    // the list's row when it is a resource that is not a list; null when
+    // there is none.
+    tExeObjItem* ItemToSave() const;
+    // Answers the save dialog in place of the user (tests, screenshots):
+    // given the prepared dialog, returns the accepted path or an empty
+    // string for Cancel. An empty handler brings the dialog back.
+    using SaveDialogHandler = std::function<QString(QFileDialog& dialog)>;
+    void SetSaveDialogHandler(SaveDialogHandler handler) { saveDialogHandler_ = std::move(handler); }
+    // Whether a save (a clip export) is running.
+    bool Saving() const { return saving_; }
 
     // State, as the viewers and the saving read it.
     tExeImage* Image() const { return image_.get(); }
@@ -162,6 +175,9 @@ private:
     void UpdateCopy();
     void SetSaveEnabled(bool enabled);
     bool SaveableTreeItem() const;
+    // Shows the save dialog prepared for the page on show; the accepted
+    // path, or empty.
+    QString RunSaveDialog(const QString& proposedName);
 
     std::unique_ptr<tExeImage> image_;
     QString openedFile_;
@@ -175,6 +191,15 @@ private:
     bool scrollPending_ = false;
     QElapsedTimer scrollSince_;
     QString startFile_;
+    SaveDialogHandler saveDialogHandler_;
+    // The save dialog's filter entry when it was last accepted (from 1).
+    int lastSaveEntry_ = 1;
+    bool saving_ = false;
+    // A file to open, or a close, asked for while a save ran.
+    QString openAfterSave_;
+    bool closeAfterSave_ = false;
+    // Set to stop a running clip export after the file being written.
+    bool stopSaving_ = false;
 
     QWidget* pnTrees_ = nullptr;
     QComboBox* cbFilter_ = nullptr;

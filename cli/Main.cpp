@@ -11,6 +11,7 @@ int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
 int HexDump(int argc, char** argv);
 int View(int argc, char** argv);
+int Save(int argc, char** argv);
 }
 
 namespace {
@@ -27,6 +28,7 @@ void Usage(std::FILE* out) {
         "  formtext FILE              the text form of the compiled form stream in FILE\n"
         "  hexdump FILE               the hex view lines of FILE\n"
         "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n"
+        "  save [--yes] FILE ITEM OUT writes ITEM to OUT as the resource browser saves it\n"
         "  check-update [--ini FILE]  asks the update page whether a newer version exists\n"
         "                             (exit 0: yes, 1: no, 2: the check failed, 3: wrong arguments)\n",
         out);
@@ -51,6 +53,7 @@ int Run(int argc, char** argv) {
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
     if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
+    if (cmd == "save") return trovex::cli::Save(argc - 2, argv + 2);
     // The commands built on Qt live in the library that carries it; each
     // fails with its own status when that library is missing.
     const struct {

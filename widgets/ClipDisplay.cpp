@@ -26,24 +26,27 @@ QRect ClipDisplay::FrameRect(QSize size) const {
     return QRect(QPoint(2, 2), frame);
 }
 
-void ClipDisplay::Draw(QPainter& painter, QSize size) const {
-    if (!player_ || player_->Picture().isNull()) return;
-    QRect target = FrameRect(size);
+void ClipDisplay::Draw(QPainter& painter, QSize size, const QImage& frame) const {
+    if (frame.isNull()) return;
+    // At its natural size a frame keeps its own size, whoever gave it.
+    QRect target = fit_ == Fit::Stretch ? FrameRect(size) : QRect(QPoint(2, 2), frame.size());
     if (target.isEmpty()) return;
-    painter.drawImage(target, player_->Picture());
+    painter.drawImage(target, frame);
 }
 
-QImage ClipDisplay::Render(QSize size) const {
+QImage ClipDisplay::Render(QSize size) const { return Render(size, player_ ? player_->Picture() : QImage()); }
+
+QImage ClipDisplay::Render(QSize size, const QImage& frame) const {
     QImage image(size, QImage::Format_RGB32);
     image.fill(palette().color(backgroundRole()));
     QPainter painter(&image);
-    Draw(painter, size);
+    Draw(painter, size, frame);
     return image;
 }
 
 void ClipDisplay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Draw(painter, size());
+    Draw(painter, size(), player_ ? player_->Picture() : QImage());
 }
 
 }  // namespace trovex

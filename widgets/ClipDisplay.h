@@ -22,15 +22,17 @@ public:
 
     // Where the frame goes in a display of `size`.
     QRect FrameRect(QSize size) const;
-    // The display as it would look at `size` (the frame export draws each
-    // frame this way, as the panel shows it).
+    // The display as it would look at `size`: with the player's picture, or
+    // with `frame` in its place (the frame export draws each frame this way,
+    // as the panel shows it).
     QImage Render(QSize size) const;
+    QImage Render(QSize size, const QImage& frame) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void Draw(QPainter& painter, QSize size) const;
+    void Draw(QPainter& painter, QSize size, const QImage& frame) const;
     ClipPlayer* player_ = nullptr;
     Fit fit_ = Fit::Natural;
 };

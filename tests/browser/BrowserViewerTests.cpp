@@ -46,25 +46,8 @@ namespace {
 namespace fs = std::filesystem;
 using Page = TfrmResBrow::Page;
 
-std::unique_ptr<TfrmResBrow> Shown(const std::string& file) {
-    auto b = std::make_unique<TfrmResBrow>(QString::fromStdString(file));
-    b->resize(1000, 700);
-    b->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(b.get()));
-    return b;
-}
-
-QString PathOf(QTreeWidgetItem* node) {
-    QString path = node->text(0);
-    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) path = up->text(0) + QLatin1Char('/') + path;
-    return path;
-}
-
-QTreeWidgetItem* Node(TfrmResBrow& b, const QString& path) {
-    for (QTreeWidgetItemIterator it(b.TreeView()); *it; ++it)
-        if (PathOf(*it) == path) return *it;
-    return nullptr;
-}
+std::unique_ptr<TfrmResBrow> Shown(const std::string& file) { return ShownBrowser(file); }
+QTreeWidgetItem* Node(TfrmResBrow& b, const QString& path) { return TreeNode(b, path); }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -106,7 +89,7 @@ TEST(BrowserViewers, EveryItemOfTheSampleShown) {
     int leaves = 0;
     QString clip;
     for (QTreeWidgetItemIterator it(b->TreeView()); *it; ++it) {
-        QString path = PathOf(*it);
+        QString path = NodePath(*it);
         b->TreeView()->setCurrentItem(*it);
         tExeObjItem* item = b->SelectedTreeItem();
         ASSERT_NE(item, nullptr) << path.toStdString();
