@@ -11,7 +11,6 @@ int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
 int HexDump(int argc, char** argv);
 int View(int argc, char** argv);
-int Save(int argc, char** argv);
 }
 
 namespace {
@@ -53,7 +52,7 @@ int Run(int argc, char** argv) {
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
     if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
-    if (cmd == "save") return trovex::cli::Save(argc - 2, argv + 2);
+    if (cmd == "save") return trovex::cli::RunSaveCommand(argc - 2, argv + 2);
     // The commands built on Qt live in the library that carries it; each
     // fails with its own status when that library is missing.
     const struct {

@@ -50,4 +50,10 @@ const QtPart* LoadQtPart();
 // returns from main.
 void EndQtPart();
 
+// trovex-cli save, run from lib/trovex/trovex-cli-save.so beside the Qt
+// part: saving carries the media layer, whose libraries take several times
+// longer to load than the other commands need to run. 1 when the library
+// cannot be loaded (the reason was written to standard error).
+int RunSaveCommand(int argc, char** argv);
+
 }  // namespace trovex::cli

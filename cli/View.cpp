@@ -3,12 +3,12 @@
 // then come its text lines, its table rows as caption TAB value, or the size
 // of its picture.
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 
 #include <sys/stat.h>
 
+#include "LocalTime.h"
 #include "QtPart.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
@@ -18,16 +18,6 @@
 #include "view/ViewerChoice.h"
 
 namespace trovex::cli {
-
-// The file timestamp of the version table, in the machine's time zone.
-std::string LocalTime(std::int64_t seconds) {
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm {};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
 
 namespace {
 

@@ -38,6 +38,8 @@ Traced RunTraced(const test::TempDir& dir, const std::string& args) {
 }
 
 bool LoadedQt(const Traced& t) { return t.libraries.find("libQt6") != std::string::npos; }
+// The media layer's decoders, which only saving needs.
+bool LoadedMedia(const Traced& t) { return t.libraries.find("libavcodec") != std::string::npos; }
 
 TEST(CliQtLoading, OnlyDialogPicturesLoadQt) {
     test::TempDir dir;
@@ -76,7 +78,16 @@ TEST(CliQtLoading, OnlyDialogPicturesLoadQt) {
         Traced t = RunTraced(dir, args);
         ASSERT_FALSE(t.libraries.empty()) << args;
         EXPECT_FALSE(LoadedQt(t)) << args << "\n" << t.out;
+        EXPECT_FALSE(LoadedMedia(t)) << args;
     }
+    EXPECT_FALSE(LoadedMedia(text));
+
+    // Saving loads the media layer, and no Qt for it.
+    Traced save = RunTraced(dir, "save '" + exe + "' RCData/DATA '" + (dir / "data.bin") + "'");
+    EXPECT_EQ(save.status, 0);
+    EXPECT_EQ(test::ReadFileText(dir / "data.bin"), "abc");
+    EXPECT_TRUE(LoadedMedia(save));
+    EXPECT_FALSE(LoadedQt(save));
 }
 
 // A copy of the program without its library beside it still runs what
@@ -97,11 +108,12 @@ TEST(CliQtLoading, WithoutItsLibraryOnlyTheQtCommandsFail) {
     const struct {
         std::string args;
         int status;
-    } failing[] = {{"view '" + exe + "' Dialog/ABOUT", 1}, {"check-update", 2}};
+    } failing[] = {{"view '" + exe + "' Dialog/ABOUT", 1}, {"check-update", 2},
+                   {"save '" + exe + "' Dialog/ABOUT '" + (dir / "about.res") + "'", 1}};
     for (const auto& c : failing) {
         std::string err = test::RunCommand(cli + c.args + " 2>&1 >/dev/null", &status);
         EXPECT_EQ(status, c.status) << c.args;
-        EXPECT_NE(err.find("trovex-cli: cannot load " + (dir / "alone/lib/trovex/trovex-cli-qt.so")), std::string::npos)
+        EXPECT_NE(err.find("trovex-cli: cannot load " + (dir / "alone/lib/trovex/trovex-cli-")), std::string::npos)
             << c.args << ": " << err;
     }
 }
