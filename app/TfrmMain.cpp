@@ -22,11 +22,14 @@
 #include "AboutBox.h"
 #include "TfrmCfgRes.h"
 #include "TfrmGrab.h"
+#include "UpdateWindowHost.h"
 #include "WindowFactory.h"
 #include "platform/IniFile.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "update/Check4Updates.h"
+#include "update/TWebFileInfo.h"
 #include "widgets/Art.h"
 #include "widgets/HelpBook.h"
 #include "widgets/Prompt.h"
@@ -76,7 +79,7 @@ QString ProgramShortDateFormat() {
     return ShortDateFormatStore();
 }
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent) {
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), webInfo_(std::make_unique<TWebFileInfo>()) {
     setObjectName(QStringLiteral("TfrmMain"));
     setWindowTitle(QStringLiteral("Trovex"));
     setWindowIcon(AppIcon());
@@ -195,7 +198,7 @@ void TfrmMain::CreateActions() {
     connect(a, &QAction::triggered, this, [] { OpenHelp(); });
     a = MakeAction("aCheck4Updates", "&check for updates..", "check if newer versions are ready for download..",
                    QKeySequence(), g(Glyph::Updates));
-    connect(a, &QAction::triggered, this, [this] { NotInThisBuild(QStringLiteral("The update check")); });
+    connect(a, &QAction::triggered, this, &TfrmMain::Check4Updates);
     a = MakeAction("aMailingList", "&subscribe to the Mailing-List..",
                    "get an email if there are important news (0-1 monthly)", QKeySequence(), g(Glyph::MailingList));
     connect(a, &QAction::triggered, this,
@@ -386,6 +389,11 @@ void TfrmMain::UpdateActionStates() {
         for (int i = 0; i < 6; ++i) Action(kJobBound[i])->setEnabled(true);
         stop->setToolTip(QString());
     }
+}
+
+void TfrmMain::Check4Updates() {
+    UpdateWindowHost host(this);
+    trovex::Check4Updates(*webInfo_, host, Settings(), LongVersion(ProgramVersion()));
 }
 
 void TfrmMain::NotInThisBuild(const QString& what) {

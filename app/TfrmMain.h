@@ -3,6 +3,8 @@
 // enabled or disabled while one runs.
 #pragma once
 
+#include <memory>
+
 #include <QMainWindow>
 
 #include "RecentScans.h"
@@ -17,6 +19,7 @@ class QToolButton;
 namespace trovex {
 
 class TfrmGrab;
+class TWebFileInfo;
 class WindowFactory;
 
 class TfrmMain : public QMainWindow {
@@ -48,6 +51,12 @@ public:
     // Where the windows of the browser, the newsgroup grabber and the
     // organizer come from; without one their commands say they are missing.
     void SetWindowFactory(WindowFactory* factory) { factory_ = factory; }
+
+    // The handler of aCheck4Updates: asks the update page (once per run)
+    // whether a newer version exists and says so.
+    void Check4Updates();
+    // The update page's reader, kept for the whole run.
+    TWebFileInfo& WebInfo() { return *webInfo_; }
 
     // Brings the window to the front (a second start of the program asks
     // for it).
@@ -87,6 +96,7 @@ private:
     QToolBar* mainBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     RecentScans recent_;
+    std::unique_ptr<TWebFileInfo> webInfo_;
     bool jobRunning_ = false;
     bool closeAfterJob_ = false;
     bool updatesAttached_ = true;

@@ -10,3 +10,5 @@ echo "== hex dump of 100 MiB: trovex-cli vs. xxd, and the browser's hex view"
 bash bench/hexdump_bench.sh
 echo "== desktop program vs. trovex-cli, the log shown in the window"
 bash bench/gui_bench.sh
+echo "== trovex-cli's start on a small file vs. wrestool -l"
+bash bench/cli_start_bench.sh

@@ -1,26 +1,24 @@
 // trovex-cli grab: a real scan from a terminal, with the settings of an INI
-// file. Log lines go to standard output, the summary comes last; Ctrl+C
-// stops the scan the way the stop action does (the resume marker is kept).
+// file. Log lines go to standard output, the summary comes last (with
+// --summary json, one JSON line after it); Ctrl+C stops the scan the way the
+// stop action does (the resume marker is kept). --files-from scans the files
+// of a list, so that a large archive can be shared out among several runs.
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QStandardPaths>
-
-#include "dialogs/QtDialogRenderer.h"
+#include "FileList.h"
+#include "QtPart.h"
+#include "SummaryJson.h"
 #include "grab/GrabEngine.h"
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsFields.h"
 #include "settings/SettingsFile.h"
 
 namespace trovex::cli {
-
-std::unique_ptr<QApplication> MakeOffscreenApplication();
 
 namespace {
 
@@ -51,24 +49,24 @@ public:
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     }
+    // Both need Qt, which is loaded the first time either is asked for.
     bool MoveToTrash(const std::string& path) override {
-        // Qt moves into the wrong place when the data folder is missing.
-        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-        return QFile::moveToTrash(QString::fromStdString(path));
+        const QtPart* qt = LoadQtPart();
+        return qt && qt->MoveToTrash(path.c_str());
     }
     bool RenderDialog(tExeImage& image, tResourceItem& dialog, int& stripped, Pixmap& picture) override {
-        return dialogs_.RenderDialog(image, dialog, stripped, picture);
+        const QtPart* qt = LoadQtPart();
+        return qt && qt->RenderDialog(image, dialog, stripped, picture);
     }
 
 private:
     AppSettings& settings_;
     bool yes_;
-    QtDialogRenderer dialogs_;
 };
 
 int Usage() {
-    std::fputs("usage: trovex-cli grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes]\n"
-               "                      [--set KEY=VALUE ...]\n",
+    std::fputs("usage: trovex-cli grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE | --files-from LIST)\n"
+               "                      [--yes] [--set KEY=VALUE ...] [--summary json]\n",
                stderr);
     return 2;
 }
@@ -76,7 +74,7 @@ int Usage() {
 }  // namespace
 
 int Grab(int argc, char** argv) {
-    std::string ini, dir, file;
+    std::string ini, dir, file, listFile, summary;
     bool all = false, recursive = false, yes = false;
     std::vector<std::pair<std::string, std::string>> sets;
     for (int i = 0; i < argc; ++i) {
@@ -92,6 +90,10 @@ int Grab(int argc, char** argv) {
             if (!value(dir)) return Usage();
         } else if (a == "--file") {
             if (!value(file)) return Usage();
+        } else if (a == "--files-from") {
+            if (!value(listFile)) return Usage();
+        } else if (a == "--summary") {
+            if (!value(summary) || summary != "json") return Usage();
         } else if (a == "--all") {
             all = true;
         } else if (a == "--recursive") {
@@ -108,7 +110,7 @@ int Grab(int argc, char** argv) {
             return Usage();
         }
     }
-    int targets = int(all) + int(!dir.empty()) + int(!file.empty());
+    int targets = int(all) + int(!dir.empty()) + int(!file.empty()) + int(!listFile.empty());
     if (ini.empty() || targets != 1 || (recursive && dir.empty())) return Usage();
 
     AppSettings& settings = Settings();
@@ -124,17 +126,28 @@ int Grab(int argc, char** argv) {
             return 2;
         }
     }
+    std::vector<std::string> files;
+    if (!listFile.empty()) {
+        std::optional<std::vector<std::string>> listed = ReadFileList(listFile);
+        if (!listed) {
+            std::fprintf(stderr, "cannot read the file list %s\n", listFile.c_str());
+            return 1;
+        }
+        files = std::move(*listed);
+    }
     std::signal(SIGINT, OnInterrupt);
     // Progress lines reach a pipe (tee, a log watcher) as they happen.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::unique_ptr<QApplication> app = MakeOffscreenApplication();
     TerminalHost host(settings, yes);
     GrabEngine engine(settings, host, ini, ProgramFolder() + "Trovex.LOG");
     if (all) engine.ScanAll();
     else if (!dir.empty()) engine.ScanDir(dir, recursive);
-    else engine.ScanFile(file);
+    else if (!file.empty()) engine.ScanFile(file);
+    else engine.ScanFiles(files);
+    const int status = engine.LastScanRan() ? 0 : 1;
+    if (!summary.empty()) std::printf("%s\n", SummaryJson(engine.Stats(), status).c_str());
     std::fflush(stdout);
-    return engine.LastScanRan() ? 0 : 1;
+    return status;
 }
 
 }  // namespace trovex::cli

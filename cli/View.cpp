@@ -3,16 +3,13 @@
 // then come its text lines, its table rows as caption TAB value, or the size
 // of its picture.
 #include <cstdio>
-#include <ctime>
 #include <exception>
 #include <string>
 
 #include <sys/stat.h>
 
-#include <QApplication>
-
-#include "dialogs/DialogHost.h"
-#include "dialogs/QtDialogRenderer.h"
+#include "LocalTime.h"
+#include "QtPart.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
 #include "view/ItemContent.h"
@@ -22,18 +19,6 @@
 
 namespace trovex::cli {
 
-std::unique_ptr<QApplication> MakeOffscreenApplication();
-
-// The file timestamp of the version table, in the machine's time zone.
-std::string LocalTime(std::int64_t seconds) {
-    std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm {};
-    localtime_r(&t, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-    return text;
-}
-
 namespace {
 
 void Line(const std::string& text) {
@@ -41,19 +26,13 @@ void Line(const std::string& text) {
     std::fputc('\n', stdout);
 }
 
-// The dialog re-created offscreen: the browser's information text, then the
-// size of the window.
-void ShowDialog(tExeImage& image, tExeObjItem& item) {
-    auto app = MakeOffscreenApplication();
-    int stripped = 0;
-    Pixmap picture;
-    QtDialogRenderer renderer;
-    if (!renderer.RenderDialog(image, static_cast<tResourceItem&>(item), stripped, picture)) {
-        Line(DialogHost::kUnableToCreate);
-        return;
-    }
-    if (stripped > 0) Line(DialogHost::StrippedText(stripped));
-    Line("size: " + std::to_string(picture.Width) + " x " + std::to_string(picture.Height));
+// The dialog, re-created offscreen by the Qt part; false when that part
+// cannot be loaded (the loader has said why).
+bool ShowDialog(tExeImage& image, tExeObjItem& item) {
+    const QtPart* qt = LoadQtPart();
+    if (!qt) return false;
+    qt->PrintDialog(image, static_cast<tResourceItem&>(item));
+    return true;
 }
 
 }  // namespace
@@ -80,7 +59,7 @@ int View(int argc, char** argv) {
         Line(std::string("viewer: ") + ViewerKindName(kind));
         std::fflush(stdout);
         if (kind == ViewerKind::Dialog) {
-            ShowDialog(image, *item);
+            if (!ShowDialog(image, *item)) return 1;
         } else if (kind == ViewerKind::Hex) {
             std::vector<std::uint8_t> storage;
             ByteView data = FileImageOf(*item, storage);

@@ -218,12 +218,34 @@ void GrabEngine::ScanFile(const std::string& file) {
     ScanEnd();
 }
 
-void GrabEngine::WalkList(const std::string& list, bool recursive) {
+void GrabEngine::ScanFiles(const std::vector<std::string>& files) {
+    singleFile_ = false;
+    RunScan([&] {
+        for (const std::string& file : files) {
+            if (settings_.StopFlag) break;
+            settings_.CurrentFile = file;
+            if (settings_.ExcludeList.find(file + ";") != std::string::npos) continue;
+            VisitFile(file);
+        }
+    });
+}
+
+void GrabEngine::RunScan(const std::function<void()>& walk) {
     if (!ScanStart()) {
         ScanEnd();
         return;
     }
     try {
+        walk();
+    } catch (...) {
+        ScanEnd();
+        throw;
+    }
+    ScanEnd();
+}
+
+void GrabEngine::WalkList(const std::string& list, bool recursive) {
+    RunScan([&] {
         for (std::string dir : SplitList(list)) {
             while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
             if (recursive) {
@@ -235,11 +257,7 @@ void GrabEngine::WalkList(const std::string& list, bool recursive) {
             }
             ProcessFiles(dir);
         }
-    } catch (...) {
-        ScanEnd();
-        throw;
-    }
-    ScanEnd();
+    });
 }
 
 void GrabEngine::WalkSubTree(const std::string& dir) {
@@ -276,10 +294,7 @@ void GrabEngine::ProcessFiles(const std::string& dir) {
             if (!MatchesMask(name, mask)) continue;
             settings_.CurrentFile = JoinPath(dir, name);
             if (settings_.ExcludeList.find(settings_.CurrentFile + ";") == std::string::npos) {
-                Log("processing " + settings_.CurrentFile + " ..");
-                host_.ProcessMessages();
-                ProcessFile(settings_.CurrentFile);
-                host_.ProcessMessages();
+                VisitFile(settings_.CurrentFile);
             }
             if (settings_.StopFlag) {
                 if (settings_.LastDirScanned.empty()) settings_.LastDirScanned = dir;
@@ -287,6 +302,13 @@ void GrabEngine::ProcessFiles(const std::string& dir) {
             }
         }
     }
+}
+
+void GrabEngine::VisitFile(const std::string& file) {
+    Log("processing " + file + " ..");
+    host_.ProcessMessages();
+    ProcessFile(file);
+    host_.ProcessMessages();
 }
 
 void GrabEngine::ProcessFile(const std::string& file) {

@@ -5,7 +5,9 @@
 // points and sets StopFlag to stop.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ContentIndex.h"
 #include "GrabHost.h"
@@ -32,6 +34,10 @@ public:
     void ScanDir(const std::string& dir, bool recursive);
     // One file.
     void ScanFile(const std::string& file);
+    // The files of a list, in its order, whatever their names: the masks of
+    // ExtDefs choose files in folders, while a list names them outright.
+    // ExcludeList still applies.
+    void ScanFiles(const std::vector<std::string>& files);
     // Asks "Stop scanning?" and sets StopFlag on Yes.
     void Stop();
 
@@ -65,9 +71,13 @@ public:
     void WalkResources(tExeObjList* list);
 
 private:
+    // ScanStart, then `walk`, then ScanEnd (also when `walk` throws).
+    void RunScan(const std::function<void()>& walk);
     void WalkList(const std::string& list, bool recursive);
     void WalkSubTree(const std::string& dir);
     void ProcessFiles(const std::string& dir);
+    // Logs, pumps, processes one file and pumps again.
+    void VisitFile(const std::string& file);
     void EmptyFolder(const std::string& folder);
     void WriteSetting(const char* key, const std::string& value);
     void WriteSetting(const char* key, bool value);

@@ -4,6 +4,16 @@
 
 namespace trovex {
 
+std::uint64_t GrabStats::TotalFound() const {
+    return std::uint64_t(BitmapsFound) + CursorsFound + IconsFound + PicturesFound + ClipsFound + SoundsFound +
+           OthersFound + TextFound + ExecFound + LibrariesFound + WebFound;
+}
+
+std::uint64_t GrabStats::TotalSaved() const {
+    return std::uint64_t(BitmapsSaved) + CursorsSaved + IconsSaved + PicturesSaved + ClipsSaved + SoundsSaved +
+           OthersSaved + TextSaved + ExecSaved + LibrariesSaved + WebSaved;
+}
+
 std::string GrabStats::Summary() const {
     struct Row {
         const char* text;
@@ -22,15 +32,11 @@ std::string GrabStats::Summary() const {
         {"Others:\t\t", otherSaved, otherFound, " other resources saved\n\n"},
     };
     std::string out;
-    std::uint64_t saved = 0, found = 0;
-    for (const Row& r : rows) {
+    for (const Row& r : rows)
         out += Format("%s%llu of %llu%s", r.text, static_cast<unsigned long long>(r.saved),
                       static_cast<unsigned long long>(r.found), r.tail);
-        saved += r.saved;
-        found += r.found;
-    }
-    out += Format("Total:\t\t%llu of %llu found images/resources saved.", static_cast<unsigned long long>(saved),
-                  static_cast<unsigned long long>(found));
+    out += Format("Total:\t\t%llu of %llu found images/resources saved.", static_cast<unsigned long long>(TotalSaved()),
+                  static_cast<unsigned long long>(TotalFound()));
     return out;
 }
 

@@ -20,6 +20,11 @@ struct GrabStats {
     std::uint32_t OthersFound = 0, OthersSaved = 0;
     std::uint32_t MetafilesFound = 0;
 
+    // What the summary's last line counts: every kind but the metafiles,
+    // which are only ever found inside other resources.
+    std::uint64_t TotalFound() const;
+    std::uint64_t TotalSaved() const;
+
     // The summary shown at the end of a scan and written to the log.
     std::string Summary() const;
 };

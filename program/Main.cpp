@@ -1,7 +1,12 @@
 // Trovex, the desktop program: the main window with the windows of every
 // folder registered in its factory.
+#include <cstdio>
+#include <cstring>
+
 #include <QApplication>
 #include <QPointer>
+
+#include "TrovexVersion.h"
 
 #include "app/SingleInstance.h"
 #include "app/SplashScreen.h"
@@ -10,6 +15,7 @@
 #include "browser/TfrmResBrow.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
+#include "widgets/HelpBook.h"
 
 namespace {
 
@@ -20,10 +26,35 @@ public:
     QWidget* CreateBrowser(const QString& file) override { return new trovex::TfrmResBrow(file); }
 };
 
+void Usage(std::FILE* out) {
+    std::fputs("usage: trovex [FILE...]\n"
+               "       trovex --help | --version\n"
+               "Digs the media out of Windows executables; the first FILE opens in the resource browser.\n",
+               out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What a terminal asks for needs no display.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        Usage(stdout);
+        // The book is looked for the way F1 does.
+        QString book = trovex::HelpFilePath();
+        std::printf("The help book: %s\n", book.isEmpty() ? "not installed" : qPrintable(book));
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("trovex %s\n", TROVEX_VERSION);
+        return 0;
+    }
+
+    // Qt takes its own options (-platform, -style ...) out of the list.
     QApplication app(argc, argv);
+    if (argc >= 2 && argv[1][0] == '-') {
+        Usage(stderr);
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("Trovex"));
     QApplication::setWindowIcon(trovex::AppIcon());
     trovex::Settings().StopFlag = false;
@@ -33,8 +64,8 @@ int main(int argc, char** argv) {
         new trovex::SplashScreen(QString::fromStdString(trovex::Settings().ShortVersion));
     splash->ShowNow();
 
-    // The only argument: a file to browse, by this instance or the one that
-    // runs already.
+    // A file to browse, by this instance or the one that runs already. A
+    // desktop may hand over several files; one browser shows one, the first.
     QStringList args = QApplication::arguments();
     QString file = args.size() > 1 ? args.at(1) : QString();
     trovex::SingleInstance instance(trovex::SingleInstance::InstanceKey());

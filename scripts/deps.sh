@@ -17,6 +17,11 @@ packages=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   imagemagick icoutils 7zip xvfb xauth bc time
+  # the update check's test server (a self-signed certificate for https)
+  openssl
+  # installing and packaging: validators, dpkg-shlibdeps; GNU parallel for the
+  # shared-out grab
+  desktop-file-utils appstream dpkg-dev parallel
   # fonts the dialog re-creation asks for by name (metric-compatible stand-ins)
   fonts-dejavu-core fonts-liberation2 fonts-wine
   # real Windows executables used as test input

@@ -15,6 +15,9 @@ inline constexpr std::int32_t kMaxJPGQuality = 100;
 inline constexpr std::int32_t kMaxDirMode = 2;     // single folders, by first letter, by source path
 inline constexpr std::int32_t kMaxFilMode = 1;     // by resource name, numeric
 inline constexpr std::int32_t kMaxImagerType = 2;  // built-in viewer, associated program, Imager
+// The update check waits at most this many seconds; an hour is already far
+// beyond any answer worth waiting for.
+inline constexpr std::int32_t kMaxUpdateTimeout = 3600;
 inline constexpr std::int32_t kMinResLang = -1;      // the desktop's language
 inline constexpr std::int32_t kMaxResLang = 0xFFFF;  // the largest LANGID
 
@@ -66,6 +69,8 @@ struct AppSettings {
     bool ImgSingle = false;
     std::int32_t ImagerType = 0;
     std::string WebProxy;
+    std::string UpdateURL;          // address of the update page
+    std::int32_t UpdateTimeout = 0;  // seconds the update check waits for the server
 
     // [Config] run state.
     std::string LastDirScanned;

@@ -60,6 +60,8 @@ const Field kFields[] = {
     {key::ImgSingle, &S::ImgSingle},
     {key::ImagerType, &S::ImagerType, 0, kMaxImagerType},
     {key::WebProxy, &S::WebProxy},
+    {key::UpdateURL, &S::UpdateURL},
+    {key::UpdateTimeout, &S::UpdateTimeout, 1, kMaxUpdateTimeout},
     {key::LastDirScanned, &S::LastDirScanned},
     {key::LastDirScan, &S::LastDirScan},
     {key::LastDstDir, &S::LastDstDir},

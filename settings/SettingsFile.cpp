@@ -104,6 +104,8 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
 
     s.LastDstDir = ini.ReadString(section::Config, key::LastDstDir, s.BmpDir);
     s.WebProxy = ini.ReadString(section::Config, key::WebProxy, "");
+    s.UpdateURL = ini.ReadString(section::Config, key::UpdateURL, kDefaultUpdateURL);
+    s.UpdateTimeout = ReadInRange(ini, key::UpdateTimeout, kDefaultUpdateTimeout, 1, kMaxUpdateTimeout);
     s.OrgTips = ini.ReadBool(section::Config, key::OrgTips, true);
     s.ResLang = ReadInRange(ini, key::ResLang, 0, kMinResLang, kMaxResLang);
     s.AutoScroll = ini.ReadBool(section::Config, key::AutoScroll, true);

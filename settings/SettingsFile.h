@@ -17,6 +17,11 @@ inline constexpr char kDefaultExtDefs[] =
 // The news server of a settings file that names none; the news grabber
 // counts itself unconfigured while Server still holds it.
 inline constexpr char kDefaultNewsServer[] = "news.eternal-september.org";
+// The update page of a settings file that names none. The project has no
+// page of its own yet; the reserved domain can never answer, so the check
+// fails plainly until a packager or the user names a real one.
+inline constexpr char kDefaultUpdateURL[] = "https://trovex.invalid/updates.htm";
+inline constexpr std::int32_t kDefaultUpdateTimeout = 20;
 // The version stored by no program at all: older than every real one.
 inline constexpr char kNoAppVersion[] = "1.0.0";
 

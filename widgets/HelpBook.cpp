@@ -9,8 +9,14 @@
 namespace trovex {
 
 QString HelpFilePath() {
-    QString path = QString::fromStdString(ExecutableFolder()) + QStringLiteral("help/index.html");
-    return QFileInfo::exists(path) ? path : QString();
+    // Beside the program in a build tree or a portable copy; in
+    // PREFIX/share/trovex when installed.
+    for (const std::string& folder : {ExecutableFolder(), InstalledDataFolder()}) {
+        if (folder.empty()) continue;
+        QString path = QString::fromStdString(folder) + QStringLiteral("help/index.html");
+        if (QFileInfo::exists(path)) return path;
+    }
+    return QString();
 }
 
 void OpenHelp(const QString& topic) {

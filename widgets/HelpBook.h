@@ -1,4 +1,5 @@
-// The help book: HTML pages shipped in the folder "help" beside the program,
+// The help book: HTML pages shipped in the folder "help" beside the program
+// (PREFIX/share/trovex/help when installed),
 // opened in the user's browser. A topic is an anchor of the book's page.
 #pragma once
 

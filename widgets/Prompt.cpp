@@ -31,6 +31,18 @@ void Tell(QWidget* parent, PromptKind kind, const QString& text) {
     }
 }
 
+void Tell(QWidget* parent, PromptKind kind, const QString& text, const QString& title, bool plain) {
+    if (Handler() || title.isEmpty()) {
+        Tell(parent, kind, text);
+        return;
+    }
+    QMessageBox::Icon icon = kind == PromptKind::Error     ? QMessageBox::Critical
+                             : kind == PromptKind::Warning ? QMessageBox::Warning
+                                                           : QMessageBox::Information;
+    QMessageBox box(plain ? QMessageBox::NoIcon : icon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
 PromptKind PromptKindOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Error: return PromptKind::Error;

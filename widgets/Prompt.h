@@ -23,6 +23,9 @@ void SetPromptHandler(PromptHandler handler);
 
 bool AskYesNo(QWidget* parent, const QString& text);
 void Tell(QWidget* parent, PromptKind kind, const QString& text);
+// The same with a title of its own (empty: the kind's usual one); a `plain`
+// box shows no icon.
+void Tell(QWidget* parent, PromptKind kind, const QString& text, const QString& title, bool plain = false);
 PromptKind PromptKindOf(MessageKind kind);
 
 }  // namespace trovex

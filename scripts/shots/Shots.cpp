@@ -1,6 +1,7 @@
 // Takes the pictures of the help book and the README: the main window at
 // rest, after a scan of the given folder, the directory chooser, the pages
-// of the file scanning options, the about box and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
+// of the file scanning options, the about box, the update check's wait
+// window and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
 // TROVEX_HOME naming a folder whose Trovex.INI holds the scan's settings.
 //
 //   trovex-shots OUTDIR SCANDIR
@@ -24,6 +25,7 @@
 #include "app/TfrmDirSel.h"
 #include "app/TfrmGrab.h"
 #include "app/TfrmMain.h"
+#include "app/UpdateWaitWindow.h"
 #include "app/WindowFactory.h"
 #include "browser/InfoDialog.h"
 #include "browser/TfrmInfoBrow.h"
@@ -226,6 +228,12 @@ int main(int argc, char** argv) {
         about.show();
         (void)QTest::qWaitForWindowExposed(&about);
         ok &= Save(about, out.filePath(QStringLiteral("about.png")));
+    }
+    {
+        UpdateWaitWindow wait(&main, {});
+        wait.show();
+        (void)QTest::qWaitForWindowExposed(&wait);
+        ok &= Save(wait, out.filePath(QStringLiteral("update.png")));
     }
     return ok ? 0 : 1;
 }

@@ -327,5 +327,29 @@ TEST(ProgramFolder, FromTrovexHomeTheExecutableOrTheUsersDataFolder) {
     EXPECT_TRUE(fs::is_directory(dir / "home/.local/share/Trovex"));
 }
 
+TEST(ProgramFolder, AnInstalledCopyKeepsItsFilesInTheUsersDataFolder) {
+    TempDir dir;
+    ScopedEnv noHome("TROVEX_HOME", std::nullopt);
+    ScopedEnv userHome("HOME", dir / "home");
+    ScopedEnv data("XDG_DATA_HOME", dir / "data");
+    // PREFIX/bin beside PREFIX/share/trovex, writable as it is for root.
+    fs::create_directories(dir / "usr/bin");
+    fs::create_directories(dir / "usr/share/trovex");
+    fs::create_directories(dir / "opt/bin");  // no share/trovex: a portable copy
+    fs::create_directories(dir / "usr/trovex");
+
+    EXPECT_EQ(InstalledDataFolderFor(dir / "usr/bin/"), dir / "usr/share/trovex/");
+    EXPECT_EQ(ProgramFolderFor(dir / "usr/bin/"), dir / "data/Trovex/");
+    EXPECT_TRUE(fs::is_directory(dir / "data/Trovex"));
+    EXPECT_EQ(InstalledDataFolderFor(dir / "opt/bin/"), "");
+    EXPECT_EQ(ProgramFolderFor(dir / "opt/bin/"), dir / "opt/bin/");
+    EXPECT_EQ(InstalledDataFolderFor(dir / "usr/trovex/"), "");  // a folder not named bin
+    // The build tree is no installed copy.
+    EXPECT_EQ(InstalledDataFolder(), "");
+
+    ScopedEnv home("TROVEX_HOME", dir / "mine");
+    EXPECT_EQ(ProgramFolderFor(dir / "usr/bin/"), dir / "mine/");
+}
+
 }  // namespace
 }  // namespace trovex

@@ -52,6 +52,8 @@ TEST_F(SettingsTest, WithoutAFileEveryFieldGetsItsDefault) {
     EXPECT_EQ(s.DirMode, 0);
     EXPECT_EQ(s.LastDstDir, s.BmpDir);
     EXPECT_EQ(s.WebProxy, "");
+    EXPECT_EQ(s.UpdateURL, kDefaultUpdateURL);
+    EXPECT_EQ(s.UpdateTimeout, 20);
     EXPECT_TRUE(s.OrgTips);
     EXPECT_TRUE(s.AutoScroll);
     EXPECT_EQ(s.LastDirScanned, "");
@@ -95,6 +97,7 @@ TEST_F(SettingsTest, AFullFileIsReadWhateverTheLetterCaseOfItsKeys) {
         "ExtDefs=*.A,*.B\r\n"
         "LogFile=1\r\nShowMsgs=0\r\nNoDupes=1\r\nMaxX=0x80\r\nMaxY=-1\r\nScanDFM=1\r\n"
         "LastDstDir=/o/dst\r\nWebProxy=proxy:3128\r\nOrgTips=0\r\nAutoScroll=0\r\n"
+        "UpdateURL=http://updates.lan/updates.htm\r\nUpdateTimeout=5\r\n"
         "LastDirScanned=/data/half\r\nLastDirScan=/data/last\r\n"
         "ImgSingle=0\r\nImagerType=2\r\n"
         "[NNTP]\r\n"
@@ -122,6 +125,8 @@ TEST_F(SettingsTest, AFullFileIsReadWhateverTheLetterCaseOfItsKeys) {
     EXPECT_TRUE(s.ScanDFM);
     EXPECT_EQ(s.LastDstDir, "/o/dst");
     EXPECT_EQ(s.WebProxy, "proxy:3128");
+    EXPECT_EQ(s.UpdateURL, "http://updates.lan/updates.htm");
+    EXPECT_EQ(s.UpdateTimeout, 5);
     EXPECT_FALSE(s.OrgTips);
     EXPECT_FALSE(s.AutoScroll);
     EXPECT_EQ(s.LastDirScanned, "/data/half");

@@ -25,6 +25,7 @@ TEST_F(SettingsTest, SetSettingFromTextTakesValuesAsTheFileHoldsThem) {
         {"SrchDir", "/a,/b", [](const AppSettings& s) { return s.SrchDir == "/a;/b;"; }},
         {"ExtDefs", "", [](const AppSettings& s) { return s.ExtDefs == kDefaultExtDefs; }},
         {"WebProxy", "", [](const AppSettings& s) { return s.WebProxy.empty(); }},
+        {"updatetimeout", "3", [](const AppSettings& s) { return s.UpdateTimeout == 3; }},
         {"KBTo", "750", [](const AppSettings& s) { return s.KBTo == 750.0; }},
         {"IcoBmpBG", "0xFF", [](const AppSettings& s) { return s.IcoBmpBG == 255; }},
         {"Server", "news.local", [](const AppSettings& s) { return s.Server == "news.local"; }},
@@ -33,6 +34,7 @@ TEST_F(SettingsTest, SetSettingFromTextTakesValuesAsTheFileHoldsThem) {
         // Refused: wrong kind, out of range, no such key, run-time fields.
         {"MaxX", "12abc", nullptr},
         {"JPGQuality", "101", nullptr},
+        {"UpdateTimeout", "0", nullptr},
         {"DirMode", "3", nullptr},
         {"ImagerType", "-1", nullptr},
         {"ResLang", "-2", nullptr},

@@ -3,7 +3,9 @@
 // shows the item on its viewer's page: the extension of OUT chooses the
 // form. A clip's frames are written at the clip's own size. Files that exist
 // are replaced only with --yes. Messages go to standard error; Ctrl+C stops
-// a frame export after the file being written.
+// a frame export after the file being written. It lives in a library of
+// its own, opened when the command runs: the media layer's libraries take
+// several times longer to load than the other commands need to run.
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -12,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include "cli/LocalTime.h"
 #include "exeimage/ExeImage.h"
 #include "platform/Text.h"
 #include "view/ItemPath.h"
@@ -19,8 +22,6 @@
 #include "view/SaveHost.h"
 
 namespace trovex::cli {
-
-std::string LocalTime(std::int64_t seconds);
 
 namespace {
 
@@ -93,3 +94,8 @@ int Save(int argc, char** argv) {
 }
 
 }  // namespace trovex::cli
+
+// All that the save library exports.
+extern "C" __attribute__((visibility("default"))) int trovex_cli_save(int argc, char** argv) {
+    return trovex::cli::Save(argc, argv);
+}
