@@ -7,6 +7,7 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
+#include "organizer/TfrmOrganize.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
 
@@ -14,7 +15,13 @@ namespace {
 
 // The windows this build has beyond the main window's own. The browser, the
 // newsgroup windows and the organizer register here as they arrive.
-class ProgramWindows : public trovex::WindowFactory {};
+class ProgramWindows : public trovex::WindowFactory {
+public:
+    bool ExecOrganizer(QWidget* parent, bool& accepted) override {
+        accepted = trovex::TfrmOrganize::ExecModal(parent);
+        return true;
+    }
+};
 
 }  // namespace
 
