@@ -85,7 +85,12 @@ std::vector<DuplicateGroup> FindDuplicates(const QString& folder, const Duplicat
         }
         for (auto& [hash, paths] : byHash) {
             if (paths.size() < 2) continue;
-            paths.sort();
+            // Shallow paths first: the copy in the folder itself is the one
+            // kept by default, not one in a sub-folder.
+            std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+                qsizetype da = a.count('/'), db = b.count('/');
+                return da != db ? da < db : a < b;
+            });
             groups.push_back({size->first, paths});
         }
     }

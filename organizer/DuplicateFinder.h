@@ -13,7 +13,7 @@ namespace trovex {
 
 struct DuplicateGroup {
     qint64 Size = 0;
-    QStringList Paths;  // two or more, sorted
+    QStringList Paths;  // two or more: shallower paths first, then by name
 };
 
 // Called after each file hashed with the count done and the count to hash;

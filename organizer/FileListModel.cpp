@@ -18,8 +18,17 @@ namespace {
 // Thumbnails kept: a few screens of the grid (96 x 96 x 4 bytes each).
 constexpr int kCachedThumbnails = 1500;
 
-bool HasPicture(PreviewKind kind) {
-    return kind == PreviewKind::Picture || kind == PreviewKind::Cursor || kind == PreviewKind::Dialog;
+// What a thumbnail shows: the picture of the preview's picture kinds, and
+// the PNG and GIF pictures a scan writes as well (the preview leaves those
+// out, but a grid of pictures without them would have holes).
+PreviewKind ThumbnailKind(const QString& name) {
+    PreviewKind kind = OrganizerPreviewKind(name);
+    if (kind == PreviewKind::Picture || kind == PreviewKind::Cursor || kind == PreviewKind::Dialog) return kind;
+    QString suffix = QFileInfo(name).suffix();
+    if (suffix.compare(QLatin1String("png"), Qt::CaseInsensitive) == 0 ||
+        suffix.compare(QLatin1String("gif"), Qt::CaseInsensitive) == 0)
+        return PreviewKind::Picture;
+    return PreviewKind::None;
 }
 }  // namespace
 
@@ -108,8 +117,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: return thumbnails_ ? name : QVariant();
     case Qt::DecorationRole: {
         if (!thumbnails_) return KindIcon(name);
-        PreviewKind kind = OrganizerPreviewKind(name);
-        if (!HasPicture(kind)) return KindIcon(name);
+        PreviewKind kind = ThumbnailKind(name);
+        if (kind == PreviewKind::None) return KindIcon(name);
         QString path = FilePath(index.row());
         if (QPixmap* thumb = thumbs_.object(path)) return thumb->isNull() ? QVariant(KindIcon(name)) : QVariant(*thumb);
         loader_->Request(path, kind);

@@ -185,6 +185,10 @@ void TfrmOrganize::BuildControls() {
         tree->setModel(dirs_);
         for (int col = 1; col < dirs_->columnCount(); ++col) tree->hideColumn(col);
         tree->header()->hide();
+        // Deep folders keep their names readable: the column grows with the
+        // tree and scrolls sideways, instead of being cut at the view's edge.
+        tree->header()->setStretchLastSection(false);
+        tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         tree->setRootIndex(dirs_->index(QStringLiteral("/")));
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tree->setAutoScroll(Settings().AutoScroll);
@@ -399,7 +403,8 @@ void TfrmOrganize::SetFilterList(const QString& list) {
 
 bool TfrmOrganize::SelectFolder(QTreeView* tree, const QString& folder) {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
-    QModelIndex index = dirs_->index(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    QString path = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QModelIndex index = dirs_->index(path);
     if (!index.isValid()) return false;
     tree->setCurrentIndex(index);
     tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
@@ -625,7 +630,7 @@ void TfrmOrganize::TrashSelected() {
     RefreshKeepingRow(row);
 }
 
-void TfrmOrganize::SystemTreeView2DragDrop(const QString& target) {
+void TfrmOrganize::CopySelectedTo(const QString& target) {
     QStringList names = SelectedNames();
     if (names.isEmpty()) {
         Tell(this, PromptKind::Information, QStringLiteral("Please select at least one file in the list!"));
@@ -914,34 +919,53 @@ void TfrmOrganize::StartDrag() {
     drag->exec(Qt::CopyAction);
 }
 
+bool TfrmOrganize::OurDrag(const QMimeData* data) const {
+    return data && !FileListModel::PathsOfPayload(data->data(QString::fromLatin1(FileListModel::kMimeType)), dragToken_)
+                        .isEmpty();
+}
+
+bool TfrmOrganize::imgCrapDragOver(const QMimeData* data) const { return OurDrag(data); }
+
+void TfrmOrganize::imgCrapDragDrop(const QMimeData* data) {
+    if (OurDrag(data)) sbtDelFileClick();
+}
+
+QString TfrmOrganize::DropTargetAt(QPoint pos) const {
+    QModelIndex index = tree2_->indexAt(pos);
+    return index.isValid() ? dirs_->filePath(index) : QString();
+}
+
+bool TfrmOrganize::SystemTreeView2DragOver(QPoint pos, const QMimeData* data) {
+    // Only a node with a folder under the pointer takes the files.
+    if (!OurDrag(data) || DropTargetAt(pos).isEmpty()) return false;
+    tree2_->setCurrentIndex(tree2_->indexAt(pos));
+    return true;
+}
+
+void TfrmOrganize::SystemTreeView2DragDrop(QPoint pos, const QMimeData* data) {
+    QString target = DropTargetAt(pos);
+    if (OurDrag(data) && !target.isEmpty()) CopySelectedTo(target);
+}
+
 bool TfrmOrganize::HandleDrag(QObject* watched, QEvent* event) {
     auto* drop = static_cast<QDropEvent*>(event);
-    QStringList paths = FileListModel::PathsOfPayload(
-        drop->mimeData()->data(QString::fromLatin1(FileListModel::kMimeType)), dragToken_);
-    bool ours = !paths.isEmpty();
-    if (watched == imgCrap_) {
-        if (!ours) {
-            event->ignore();
-            return true;
-        }
+    QPoint pos = drop->position().toPoint();
+    bool onBin = watched == imgCrap_;
+    if (event->type() == QEvent::Drop) {
+        if (onBin)
+            imgCrapDragDrop(drop->mimeData());
+        else
+            SystemTreeView2DragDrop(pos, drop->mimeData());
+        drop->acceptProposedAction();
+        return true;
+    }
+    bool accepted = onBin ? imgCrapDragOver(drop->mimeData()) : SystemTreeView2DragOver(pos, drop->mimeData());
+    if (accepted) {
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        if (event->type() == QEvent::Drop) sbtDelFileClick();
-        return true;
-    }
-    // The right tree: only a node with a folder under the pointer takes it.
-    QModelIndex index = tree2_->indexAt(drop->position().toPoint());
-    QString target = index.isValid() ? dirs_->filePath(index) : QString();
-    if (!ours || target.isEmpty()) {
+    } else {
         drop->ignore();
-        return true;
     }
-    drop->setDropAction(Qt::CopyAction);
-    drop->accept();
-    if (event->type() == QEvent::Drop)
-        SystemTreeView2DragDrop(target);
-    else
-        tree2_->setCurrentIndex(index);
     return true;
 }
 

@@ -24,6 +24,7 @@ class QComboBox;
 class QFileSystemModel;
 class QLabel;
 class QListView;
+class QMimeData;
 class QModelIndex;
 class QPushButton;
 class QRadioButton;
@@ -58,8 +59,15 @@ public:
     void lbFilesClick();
     void lbFilesDblClick();
     void sbtDelFileClick();
-    // The drop of the selected files on `target`, a folder of the right tree.
-    void SystemTreeView2DragDrop(const QString& target);
+    // Drags that the bin and the right tree take come from this window's
+    // file list or picture, and act on the selected files.
+    bool imgCrapDragOver(const QMimeData* data) const;
+    void imgCrapDragDrop(const QMimeData* data);
+    // `pos` in the right tree's viewport.
+    bool SystemTreeView2DragOver(QPoint pos, const QMimeData* data);
+    void SystemTreeView2DragDrop(QPoint pos, const QMimeData* data);
+    // Copies the selected files into `target`, after asking.
+    void CopySelectedTo(const QString& target);
     void sbtDelDirClick();
     void sbtMkDirClick();
     void sbtCloneClick();
@@ -125,6 +133,8 @@ private:
     void SetStatus(const QString& text);
     void ShowDestinationMenu(const QPoint& pos);
     void StartDrag();
+    bool OurDrag(const QMimeData* data) const;
+    QString DropTargetAt(QPoint pos) const;
     bool HandleDrag(QObject* watched, QEvent* event);
     bool HandleTriageKey(QKeyEvent* event);
     void SaveLayout();

@@ -116,6 +116,19 @@ bool TopTrash(const std::string& top, TrashPlace& place) {
     return false;
 }
 
+// A name in the trash plus ".trashinfo" must fit the file system's 255
+// bytes; a longer stem is cut (at a character boundary) to make room.
+std::string FitName(std::string stem, const std::string& tail) {
+    constexpr std::size_t kMaxName = 255 - (sizeof ".trashinfo" - 1);
+    if (tail.size() >= kMaxName) return stem.substr(0, 1) + tail.substr(tail.size() - (kMaxName - 1));
+    if (stem.size() + tail.size() > kMaxName) {
+        std::size_t keep = kMaxName - tail.size();
+        while (keep > 0 && (static_cast<unsigned char>(stem[keep]) & 0xC0) == 0x80) --keep;
+        stem.resize(keep);
+    }
+    return stem + tail;
+}
+
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     fs::path abs = fs::absolute(fs::path(path), ec);
@@ -147,7 +160,7 @@ TrashedItem MoveToTrash(const std::string& path) {
     std::string home = HomeTrashFolder();
     if (home == original || home.rfind(original + "/", 0) == 0)
         throw TrashError("\"" + original + "\" holds the trash and cannot be moved into it");
-    if (!PrepareTrash(home)) Fail(home, "cannot be made", errno);
+    if (!PrepareTrash(home)) Fail(original, "cannot be moved to the trash, as " + home + " cannot be made", errno);
     struct stat homeStat {};
     if (::stat(home.c_str(), &homeStat) == 0 && homeStat.st_dev == parentStat.st_dev) {
         place = {home, std::string()};
@@ -171,7 +184,7 @@ TrashedItem MoveToTrash(const std::string& path) {
         ext = name.substr(dot);
     }
     for (int n = 1; n <= kMaxNameTries; ++n) {
-        std::string candidate = n == 1 ? name : stem + "." + std::to_string(n) + ext;
+        std::string candidate = FitName(stem, n == 1 ? ext : "." + std::to_string(n) + ext);
         TrashedItem out{original, place.Folder + "/files/" + candidate,
                         place.Folder + "/info/" + candidate + ".trashinfo"};
         int fd = ::open(out.InfoFile.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

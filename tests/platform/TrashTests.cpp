@@ -64,6 +64,14 @@ TEST(Trash, ItemsOfOneNameKeepApartAndALinkIsTrashedItself) {
     EXPECT_TRUE(fs::exists(second.InfoFile));
     EXPECT_TRUE(fs::is_symlink(linked.InTrash));
     EXPECT_EQ(ReadFileText(target), "kept");
+
+    // A name that leaves no room for ".trashinfo" is cut in the trash; the
+    // info keeps the whole original name.
+    std::string longName = std::string(246, 'n') + ".bmp";
+    TrashedItem cut = MoveToTrash(f.dir.Write(longName, "long"));
+    EXPECT_EQ(ReadFileText(cut.InTrash), "long");
+    EXPECT_LE(fs::path(cut.InfoFile).filename().string().size(), 255u);
+    EXPECT_NE(ReadFileText(cut.InfoFile).find(longName + "\n"), std::string::npos);
 }
 
 TEST(Trash, FolderTreeGoesAndComesBack) {
