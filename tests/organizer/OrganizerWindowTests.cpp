@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include "OrganizerFixture.h"
+#include "UrlRecorder.h"
 #include "organizer/FileListModel.h"
 #include "organizer/TfrmDuplicates.h"
 #include "organizer/TfrmOrganize.h"
@@ -67,15 +68,6 @@ QPoint NodePoint(QTreeView* tree, const QString& folder) {
     }
     return last.center();
 }
-
-// Stands in for the desktop's handler of file URLs.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened.append(url); }
-};
 
 // Lets events run until `done` holds, for at most ten seconds.
 template <typename Done>
@@ -537,5 +529,3 @@ TEST(Organizer, ThumbnailsArriveFromTheBackground) {
 
 }  // namespace
 }  // namespace trovex::test
-
-#include "OrganizerWindowTests.moc"
