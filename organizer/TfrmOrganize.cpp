@@ -653,8 +653,7 @@ void TfrmOrganize::CopySelectedTo(const QString& target) {
 
 void TfrmOrganize::sbtDelDirClick() {
     QString folder = SelectedFolder(tree1_);
-    QString why = DeleteDirRefusal(folder.isEmpty() ? folder : Canonical(folder), Canonical(QDir::homePath()),
-                                   Canonical(Q(ProgramFolder())));
+    QString why = DeleteDirRefusal(folder, Settings(), CurrentCleanupPlaces());
     if (!why.isEmpty()) {
         Tell(this, PromptKind::Error, why);
         return;

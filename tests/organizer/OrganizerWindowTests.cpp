@@ -249,7 +249,7 @@ TEST(Organizer, DeleteDirTrashesTheTreeButNeverTheHome) {
     QString home = QString::fromStdString(f.dir / "home");
     ASSERT_TRUE(o.OpenFolder(home));
     o.findChild<QPushButton*>("sbtDelDir")->click();
-    EXPECT_TRUE(f.Saw(PromptKind::Error, "\"" + home + "\" is your home folder"));
+    EXPECT_TRUE(f.Saw(PromptKind::Error, "\"" + home + "\" cannot be deleted: the home folder."));
     EXPECT_FALSE(f.Saw(PromptKind::YesNo, ""));
     EXPECT_TRUE(QFileInfo(home).isDir());
 }

@@ -8,6 +8,7 @@
 #include "organizer/OpenGuard.h"
 #include "organizer/PreviewRule.h"
 #include "organizer/TextPreview.h"
+#include "settings/AppSettings.h"
 
 namespace trovex::test {
 namespace {
@@ -45,9 +46,11 @@ TEST(PreviewRule, ExtensionCutToFiveAndFoundInsideTheRuleLists) {
     }
 }
 
-TEST(FolderGuard, RefusesTheRootTheHomeAndTheProgramWithWhatHoldsThem) {
-    const QString home = QStringLiteral("/home/ann");
-    const QString program = QStringLiteral("/opt/trovex/");
+TEST(FolderGuard, RefusesTheRootTheHomeTheProgramAndWhatHoldsThem) {
+    AppSettings settings;
+    settings.SrchDir = "/srv/programs;";
+    settings.BmpDir = "/data/out/Bitmaps";
+    const CleanupPlaces places{"/home/ann", {"/opt/trovex/"}};
     const struct {
         const char* Folder;
         bool Refused;
@@ -62,15 +65,19 @@ TEST(FolderGuard, RefusesTheRootTheHomeAndTheProgramWithWhatHoldsThem) {
         {"/home/ann/pics/..", true},
         {"/opt", true},
         {"/opt/trovex", true},
+        {"/srv/programs", true},
+        {"/data/out", true},
         {"/home/ann/pics", false},
         {"/home/annie", false},
         {"/opt/trovex/Bitmaps", false},
         {"/opt/trovex2", false},
+        {"/data/out/Bitmaps", false},
+        {"/data/out/Bitmaps/sorted", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(!DeleteDirRefusal(QString::fromUtf8(c.Folder), home, program).isEmpty(), c.Refused) << c.Folder;
-    EXPECT_EQ(DeleteDirRefusal(QStringLiteral("/home"), home, program),
-              QStringLiteral("\"/home\" is your home folder or holds it and cannot be deleted."));
+        EXPECT_EQ(!DeleteDirRefusal(QString::fromUtf8(c.Folder), settings, places).isEmpty(), c.Refused) << c.Folder;
+    EXPECT_EQ(DeleteDirRefusal(QStringLiteral("/home"), settings, places),
+              QStringLiteral("\"/home\" cannot be deleted: holds the home folder /home/ann."));
 }
 
 TEST(OpenGuard, ProgramsScriptsAndDesktopEntriesAreNotOpened) {
