@@ -8,3 +8,5 @@ echo "== image model: open and walk every file vs. cat"
 build/bin/bench_exeimage build/bench-corpus 5
 echo "== desktop program vs. trovex-cli, the log shown in the window"
 bash bench/gui_bench.sh
+echo "== the organizer on 10,000 pictures; duplicates vs. fdupes"
+bash bench/organizer_bench.sh

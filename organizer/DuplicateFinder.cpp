@@ -7,7 +7,12 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <cerrno>
+
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/FolderWalk.h"
 
@@ -16,14 +21,13 @@ namespace trovex {
 namespace {
 
 struct Candidate {
-    QString Path;
-    dev_t Device;
-    ino_t Inode;
+    std::string Path;
 };
 
 // Deeper trees are not walked: links are never followed, so only bind
 // mounts could make a tree this deep, and they can make it endless.
 constexpr int kMaxDepth = 64;
+constexpr std::size_t kReadChunk = 256 * 1024;
 
 bool UnderPseudoFileSystem(const std::string& folder) {
     if (IsPseudoFileSystem(folder)) return true;
@@ -32,31 +36,48 @@ bool UnderPseudoFileSystem(const std::string& folder) {
     return false;
 }
 
+// One stat per entry, relative to the open folder: the walk is most of the
+// cost in a folder of thousands of small pictures.
 struct Walk {
     std::map<qint64, std::vector<Candidate>> BySize;
     std::set<std::pair<dev_t, ino_t>> Seen;
 
     void Folder(const std::string& folder, int depth) {
         if (depth > kMaxDepth || UnderPseudoFileSystem(folder)) return;
-        FolderEntries entries = ListFolder(folder);
-        for (const std::string& name : entries.Files) {
-            if (name[0] == '.') continue;
-            std::string path = JoinPath(folder, name);
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        std::vector<std::string> folders;
+        while (dirent* e = ::readdir(dir)) {
+            if (e->d_name[0] == '.') continue;  // ".", ".." and hidden entries
             struct stat st {};
-            if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-            if (!Seen.insert({st.st_dev, st.st_ino}).second) continue;
-            BySize[st.st_size].push_back({QFile::decodeName(QByteArray::fromStdString(path)), st.st_dev, st.st_ino});
+            if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            std::string path = JoinPath(folder, e->d_name);
+            if (S_ISDIR(st.st_mode)) {
+                folders.push_back(std::move(path));
+            } else if (S_ISREG(st.st_mode) && Seen.insert({st.st_dev, st.st_ino}).second) {
+                BySize[st.st_size].push_back({std::move(path)});
+            }
         }
-        for (const std::string& name : entries.Folders)
-            if (name[0] != '.') Folder(JoinPath(folder, name), depth + 1);
+        ::closedir(dir);
+        for (const std::string& sub : folders) Folder(sub, depth + 1);
     }
 };
 
-QByteArray HashOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+QByteArray HashOf(const std::string& path, std::vector<char>& buffer) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {};
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file)) return {};
+    for (;;) {
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return {};
+        }
+        if (n == 0) break;
+        hash.addData(QByteArrayView(buffer.data(), n));
+    }
+    ::close(fd);
     return hash.result();
 }
 
@@ -72,14 +93,15 @@ std::vector<DuplicateGroup> FindDuplicates(const QString& folder, const Duplicat
         if (files.size() > 1) total += static_cast<int>(files.size());
 
     std::vector<DuplicateGroup> groups;
+    std::vector<char> buffer(kReadChunk);
     int done = 0;
     for (auto size = bySize.rbegin(); size != bySize.rend(); ++size) {
         if (size->second.size() < 2) continue;
         std::map<QByteArray, QStringList> byHash;
         for (const Candidate& c : size->second) {
-            QByteArray hash = HashOf(c.Path);
+            QByteArray hash = HashOf(c.Path, buffer);
             // An unreadable file is nobody's duplicate.
-            if (!hash.isEmpty()) byHash[hash].append(c.Path);
+            if (!hash.isEmpty()) byHash[hash].append(QFile::decodeName(QByteArray::fromStdString(c.Path)));
             ++done;
             if (progress && !progress(done, total)) return groups;
         }

@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev libjpeg62-turbo-dev libpng-dev
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  imagemagick icoutils 7zip xvfb xauth bc time
+  imagemagick icoutils 7zip xvfb xauth bc time fdupes
   # fonts the dialog re-creation asks for by name (metric-compatible stand-ins)
   fonts-dejavu-core fonts-liberation2 fonts-wine
   # real Windows executables used as test input
