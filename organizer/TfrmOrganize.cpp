@@ -27,6 +27,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
@@ -199,7 +201,9 @@ void TfrmOrganize::BuildControls() {
     tree2_ = makeTree("SystemTreeView2");
     connect(tree1_, &QTreeView::clicked, this, [this] { SystemTreeView1Click(false); });
     connect(tree2_, &QTreeView::clicked, this, [this] { SystemTreeView1Click(true); });
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, &TfrmOrganize::FolderListed);
     tree1_->installEventFilter(this);
+    tree1_->viewport()->installEventFilter(this);
     tree2_->viewport()->setAcceptDrops(true);
     tree2_->viewport()->installEventFilter(this);
     tree2_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -346,10 +350,11 @@ void TfrmOrganize::BuildControls() {
     right->addWidget(panel, 1);
     right->addWidget(ok_, 0, Qt::AlignRight);
 
-    auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 4);
-    columns->addLayout(middle, 3);
-    columns->addLayout(right, 4);
+    columns_ = new QHBoxLayout;
+    columns_->addLayout(left, 4);
+    columns_->addLayout(middle, 3);
+    columns_->addLayout(right, 4);
+    left_ = left;
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Simply copy or delete images by dragging them with your mouse!"), this));
@@ -361,7 +366,7 @@ void TfrmOrganize::BuildControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(columns, 1);
+    layout->addLayout(columns_, 1);
     layout->addLayout(bottom);
 }
 
@@ -407,8 +412,26 @@ bool TfrmOrganize::SelectFolder(QTreeView* tree, const QString& folder) {
     QModelIndex index = dirs_->index(path);
     if (!index.isValid()) return false;
     tree->setCurrentIndex(index);
-    tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    ScrollToCurrent(tree);
+    keepInView_.insert(tree);
     return true;
+}
+
+void TfrmOrganize::ScrollToCurrent(QTreeView* tree) {
+    tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    // The names start at the left edge; a deep folder's tail may be cut.
+    tree->horizontalScrollBar()->setValue(0);
+}
+
+void TfrmOrganize::FolderListed(const QString& listed) {
+    // The model lists folders in the background, and each listing moves the
+    // rows below it: a folder chosen for the user is brought back into view
+    // while the folders on its path come in, until the user takes over.
+    QString prefix = listed.endsWith('/') ? listed : listed + '/';
+    for (QTreeView* tree : {tree1_, tree2_}) {
+        QString current = SelectedFolder(tree);
+        if (keepInView_.contains(tree) && (current == listed || current.startsWith(prefix))) ScrollToCurrent(tree);
+    }
 }
 
 QString TfrmOrganize::SelectedFolder(QTreeView* tree) const {
@@ -871,6 +894,10 @@ void TfrmOrganize::SetThumbnailView(bool on) {
         lbFiles_->setIconSize(QSize(16, 16));
         lbFiles_->setGridSize(QSize());
     }
+    // The grid takes room from the source tree and the other columns.
+    columns_->setStretch(0, on ? 6 : 4);
+    left_->setStretch(left_->indexOf(tree1_), on ? 1 : 2);
+    left_->setStretch(left_->indexOf(lbFiles_), on ? 5 : 3);
     // Icon mode makes the items movable inside the view; files are not.
     lbFiles_->setMovement(QListView::Static);
     lbFiles_->setResizeMode(QListView::Adjust);
@@ -997,6 +1024,12 @@ bool TfrmOrganize::HandleTriageKey(QKeyEvent* event) {
 }
 
 bool TfrmOrganize::eventFilter(QObject* watched, QEvent* event) {
+    // The user's own hand on a tree ends keeping its folder in view.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel ||
+        event->type() == QEvent::KeyPress) {
+        for (QTreeView* tree : {tree1_, tree2_})
+            if (watched == tree || watched == tree->viewport()) keepInView_.remove(tree);
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (watched == lbFiles_ && HandleTriageKey(static_cast<QKeyEvent*>(event))) return true;
@@ -1040,6 +1073,11 @@ void TfrmOrganize::keyPressEvent(QKeyEvent* event) {
 
 void TfrmOrganize::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Scrolled before the trees had a size: again now that they have one.
+    QTimer::singleShot(0, this, [this] {
+        for (QTreeView* tree : {tree1_, tree2_})
+            if (keepInView_.contains(tree)) ScrollToCurrent(tree);
+    });
     // FormActivate: the file list gets the focus.
     if (lbFiles_->isEnabled()) lbFiles_->setFocus();
 }

@@ -13,6 +13,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QSet>
 #include <QStringList>
 
 #include "TriageStep.h"
@@ -22,6 +23,8 @@ class QAbstractButton;
 class QButtonGroup;
 class QComboBox;
 class QFileSystemModel;
+class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QListView;
 class QMimeData;
@@ -121,6 +124,8 @@ private:
     void FormClose();
     void SetFilterList(const QString& list);
     bool SelectFolder(QTreeView* tree, const QString& folder);
+    void ScrollToCurrent(QTreeView* tree);
+    void FolderListed(const QString& folder);
     void ResetPreview();
     void ShowPicture(const QImage& image);
     QStringList SelectedPaths() const;
@@ -165,12 +170,16 @@ private:
     QLabel* lblInfo_ = nullptr;
     QPushButton* ok_ = nullptr;
     QLabel* status_ = nullptr;
+    QHBoxLayout* columns_ = nullptr;
+    QVBoxLayout* left_ = nullptr;
 
     QImage picture_;
     PreviewKind previewed_ = PreviewKind::None;
     QByteArray dragToken_;
     QPoint dragStart_;
     std::array<QString, kPresetCount> presets_;
+    // Trees whose folder was chosen for the user and is kept in view.
+    QSet<QTreeView*> keepInView_;
     std::vector<TriageStep> undo_;
     // Each control's hint, for SetHints.
     std::vector<std::pair<QWidget*, QString>> hints_;

@@ -1,5 +1,7 @@
 #include "ThumbnailLoader.h"
 
+#include <QPainter>
+
 #include "PictureLoader.h"
 
 namespace trovex {
@@ -10,6 +12,17 @@ namespace {
 constexpr std::size_t kMaxWaiting = 512;
 // Icon files are thumbnailed by their largest image up to this side.
 constexpr int kIconSide = 256;
+// Every cell of the grid holds a square: a smaller picture sits in its
+// middle, on transparent ground, instead of at the top of its cell.
+QImage Centred(const QImage& picture, int side) {
+    if (picture.isNull()) return picture;
+    QImage square(side, side, QImage::Format_ARGB32_Premultiplied);
+    square.fill(Qt::transparent);
+    QPainter painter(&square);
+    painter.drawImage((side - picture.width()) / 2, (side - picture.height()) / 2, picture);
+    return square;
+}
+
 }  // namespace
 
 ThumbnailLoader::ThumbnailLoader(int side, QObject* parent) : QObject(parent), side_(side) {
@@ -56,7 +69,7 @@ void ThumbnailLoader::Run() {
             job = queue_.back();
             queue_.pop_back();
         }
-        QImage thumb = LoadPicture(job.Path, job.Kind, kIconSide, QSize(side_, side_)).Image;
+        QImage thumb = Centred(LoadPicture(job.Path, job.Kind, kIconSide, QSize(side_, side_)).Image, side_);
         // Delivered before the path stops waiting: a request made meanwhile
         // finds the thumbnail on its way instead of making it again.
         emit Ready(job.Path, thumb);

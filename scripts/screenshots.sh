@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build -j2 --target trovex-shots Specimo >/dev/null 2>&1 || cmake --build build -j2 --target trovex-shots
-work=$(mktemp -d)
+# Under /var/tmp, whose folders are few: the organizer's trees show the
+# neighbours of the output folders.
+work=$(mktemp -d -p /var/tmp)
 XPID=
 cleanup() {
   [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
@@ -35,7 +37,7 @@ DISPLAY=:97 QT_QPA_PLATFORM=xcb TROVEX_HOME="$work/home/" build/bin/trovex-shots
 kill "$XPID"; wait "$XPID" 2>/dev/null || true; XPID=
 
 mkdir -p help/shots docs
-for name in main scan dirsel about splash options-{1..9}; do
+for name in main scan dirsel about splash options-{1..9} organizer organizer-thumbs organizer-duplicates; do
   # Fewer colours keep the pictures small; the windows have few anyway.
   convert "$work/shots/$name.png" -strip -colors 256 "PNG8:help/shots/$name.png"
 done

@@ -1,6 +1,6 @@
 // Takes the pictures of the help book and the README: the main window at
 // rest, after a scan of the given folder, the directory chooser, the pages
-// of the file scanning options, the about box and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
+// of the file scanning options, the organizer, the about box and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
 // TROVEX_HOME naming a folder whose Trovex.INI holds the scan's settings.
 //
 //   trovex-shots OUTDIR SCANDIR
@@ -21,6 +21,7 @@
 #include "app/TfrmDirSel.h"
 #include "app/TfrmGrab.h"
 #include "app/TfrmMain.h"
+#include "scripts/shots/OrganizerShots.h"
 #include "settings/AppSettings.h"
 #include "settings/OutputKind.h"
 #include "widgets/PreviewKind.h"
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
             ok &= Save(options, out.filePath(QStringLiteral("options-%1.png").arg(page + 1)));
         }
     }
+    ok &= TakeOrganizerShots(&main, out, Save);
     {
         AboutBox about(&main);
         about.show();

@@ -478,14 +478,16 @@ TEST(Organizer, OpensOnLastDstDirAndKeepsItsLayoutInTheOrganizerSection) {
     EXPECT_EQ(o.SelectedFolder(o.DestinationTree()), elsewhere);
     EXPECT_TRUE(o.CategoryButton(TfrmOrganize::Jpegs)->isChecked());
     EXPECT_EQ(o.Preset(4), QStringLiteral("/x"));
-    // The trees show the folder once the file system model has listed its
-    // neighbours in the background.
+    // Both trees show the folder on screen, also after the file system
+    // model has listed its neighbours in the background.
+    o.resize(700, 500);
     o.show();
-    QTest::qWait(500);
-    ASSERT_TRUE(WaitFor([&] {
-        return o.SourceTree()->visualRect(o.SourceTree()->currentIndex()).isValid() &&
-               o.DestinationTree()->visualRect(o.DestinationTree()->currentIndex()).isValid();
-    }));
+    QTest::qWait(800);
+    for (QTreeView* tree : {o.SourceTree(), o.DestinationTree()}) {
+        QRect node = tree->visualRect(tree->currentIndex());
+        EXPECT_TRUE(tree->viewport()->rect().contains(QPoint(node.left() + 2, node.center().y())))
+            << tree->objectName().toStdString();
+    }
     EXPECT_TRUE(o.FileList()->toolTip().isEmpty());
     o.SetHints(true);
     EXPECT_TRUE(o.FileList()->toolTip().startsWith("This list shows the files of above Source directory.\nMark"));
@@ -517,9 +519,18 @@ TEST(Organizer, ThumbnailsArriveFromTheBackground) {
         return o.Files()->index(o.Files()->RowOf(QString::fromLatin1(name))).data(Qt::DecorationRole);
     };
     ASSERT_TRUE(WaitFor([&] { return decoration("wide.bmp").userType() == QMetaType::QPixmap; }));
-    EXPECT_EQ(decoration("wide.bmp").value<QPixmap>().size(), QSize(96, 48));
+    // Each thumbnail is a square with the picture, shrunk or not, in its
+    // middle.
+    QImage wide = decoration("wide.bmp").value<QPixmap>().toImage();
+    EXPECT_EQ(wide.size(), QSize(96, 96));
+    EXPECT_EQ(wide.pixelColor(48, 48), QColor(40, 120, 200));
+    EXPECT_EQ(wide.pixelColor(48, 20).alpha(), 0);
+    EXPECT_EQ(wide.pixelColor(48, 25), QColor(40, 120, 200));
     ASSERT_TRUE(WaitFor([&] { return decoration("small.png").userType() == QMetaType::QPixmap; }));
-    EXPECT_EQ(decoration("small.png").value<QPixmap>().size(), QSize(20, 10));
+    QImage small = decoration("small.png").value<QPixmap>().toImage();
+    EXPECT_EQ(small.pixelColor(48, 48), QColor(40, 120, 200));
+    EXPECT_EQ(small.pixelColor(30, 48).alpha(), 0);
+    EXPECT_EQ(small.pixelColor(38, 43), QColor(40, 120, 200));
     EXPECT_EQ(decoration("notes.txt").userType(), QMetaType::QIcon);
 
     o.SetThumbnailView(false);
