@@ -201,7 +201,22 @@ void TfrmOrganize::BuildControls() {
     tree2_ = makeTree("SystemTreeView2");
     connect(tree1_, &QTreeView::clicked, this, [this] { SystemTreeView1Click(false); });
     connect(tree2_, &QTreeView::clicked, this, [this] { SystemTreeView1Click(true); });
-    connect(dirs_, &QFileSystemModel::directoryLoaded, this, &TfrmOrganize::FolderListed);
+    // The model lists folders in the background, and each batch of rows it
+    // adds or sorts moves the rows below: a folder chosen for the user is
+    // brought back into view after each, until the user takes over.
+    keepTimer_ = new QTimer(this);
+    keepTimer_->setSingleShot(true);
+    keepTimer_->setInterval(30);
+    connect(keepTimer_, &QTimer::timeout, this, [this] {
+        for (QTreeView* tree : {tree1_, tree2_})
+            if (keepInView_.contains(tree)) ScrollToCurrent(tree);
+    });
+    auto keep = [this] {
+        if (!keepInView_.isEmpty()) keepTimer_->start();
+    };
+    connect(dirs_, &QFileSystemModel::rowsInserted, this, keep);
+    connect(dirs_, &QFileSystemModel::layoutChanged, this, keep);
+    connect(dirs_, &QFileSystemModel::directoryLoaded, this, keep);
     tree1_->installEventFilter(this);
     tree1_->viewport()->installEventFilter(this);
     tree2_->viewport()->setAcceptDrops(true);
@@ -421,17 +436,6 @@ void TfrmOrganize::ScrollToCurrent(QTreeView* tree) {
     tree->scrollTo(tree->currentIndex(), QAbstractItemView::PositionAtCenter);
     // The names start at the left edge; a deep folder's tail may be cut.
     tree->horizontalScrollBar()->setValue(0);
-}
-
-void TfrmOrganize::FolderListed(const QString& listed) {
-    // The model lists folders in the background, and each listing moves the
-    // rows below it: a folder chosen for the user is brought back into view
-    // while the folders on its path come in, until the user takes over.
-    QString prefix = listed.endsWith('/') ? listed : listed + '/';
-    for (QTreeView* tree : {tree1_, tree2_}) {
-        QString current = SelectedFolder(tree);
-        if (keepInView_.contains(tree) && (current == listed || current.startsWith(prefix))) ScrollToCurrent(tree);
-    }
 }
 
 QString TfrmOrganize::SelectedFolder(QTreeView* tree) const {
@@ -1074,10 +1078,7 @@ void TfrmOrganize::keyPressEvent(QKeyEvent* event) {
 void TfrmOrganize::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // Scrolled before the trees had a size: again now that they have one.
-    QTimer::singleShot(0, this, [this] {
-        for (QTreeView* tree : {tree1_, tree2_})
-            if (keepInView_.contains(tree)) ScrollToCurrent(tree);
-    });
+    if (!keepInView_.isEmpty()) keepTimer_->start();
     // FormActivate: the file list gets the focus.
     if (lbFiles_->isEnabled()) lbFiles_->setFocus();
 }

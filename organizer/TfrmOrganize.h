@@ -32,6 +32,7 @@ class QModelIndex;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QTimer;
 class QToolButton;
 class QTreeView;
 
@@ -125,7 +126,6 @@ private:
     void SetFilterList(const QString& list);
     bool SelectFolder(QTreeView* tree, const QString& folder);
     void ScrollToCurrent(QTreeView* tree);
-    void FolderListed(const QString& folder);
     void ResetPreview();
     void ShowPicture(const QImage& image);
     QStringList SelectedPaths() const;
@@ -180,6 +180,7 @@ private:
     std::array<QString, kPresetCount> presets_;
     // Trees whose folder was chosen for the user and is kept in view.
     QSet<QTreeView*> keepInView_;
+    QTimer* keepTimer_ = nullptr;
     std::vector<TriageStep> undo_;
     // Each control's hint, for SetHints.
     std::vector<std::pair<QWidget*, QString>> hints_;

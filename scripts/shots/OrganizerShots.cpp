@@ -43,41 +43,31 @@ void SelectIn(QTreeView* tree, const QString& folder) {
 bool TakeOrganizerShots(QWidget* parent, const QDir& out, const std::function<bool(QWidget&, const QString&)>& save) {
     const AppSettings& s = Settings();
     bool ok = true;
-    {
+    // One organizer on a category, its `row` previewed, shown as a list or
+    // as thumbnails, the destination tree on `destination`.
+    auto shoot = [&](TfrmOrganize::Category category, int row, bool thumbnails, const std::string& destination,
+                     const char* name) {
         TfrmOrganize o(parent);
         o.SetHints(false);
         o.resize(900, 600);
         o.show();
         (void)QTest::qWaitForWindowExposed(&o);
-        // The JPEG pictures, the one the sample holds previewed.
-        o.CategoryButton(TfrmOrganize::Jpegs)->click();
-        o.CategoryButton(TfrmOrganize::Jpegs)->setChecked(true);
-        SelectIn(o.DestinationTree(), QString::fromStdString(s.IcoDir));
-        o.SelectRow(0);
+        o.CategoryButton(category)->click();
+        o.CategoryButton(category)->setChecked(true);
+        SelectIn(o.DestinationTree(), QString::fromStdString(destination));
+        o.SetThumbnailView(thumbnails);
+        o.SelectRow(row);
         o.FileList()->setFocus();
-        QTest::qWait(1000);
-        PruneTree(o.SourceTree());
-        PruneTree(o.DestinationTree());
-        QTest::qWait(200);
-        ok &= save(o, out.filePath(QStringLiteral("organizer.png")));
-    }
-    {
-        TfrmOrganize o(parent);
-        o.SetHints(false);
-        o.resize(900, 600);
-        o.show();
-        (void)QTest::qWaitForWindowExposed(&o);
-        o.CategoryButton(TfrmOrganize::Icons)->click();
-        o.CategoryButton(TfrmOrganize::Icons)->setChecked(true);
-        o.SetThumbnailView(true);
-        o.SelectRow(2);
         QTest::qWait(1500);
         PruneTree(o.SourceTree());
         PruneTree(o.DestinationTree());
         QTest::qWait(200);
-        ok &= save(o, out.filePath(QStringLiteral("organizer-thumbs.png")));
+        ok &= save(o, out.filePath(QString::fromLatin1(name)));
         o.SetThumbnailView(false);
-    }
+    };
+    // The JPEG picture the sample holds, and the icons of the scan.
+    shoot(TfrmOrganize::Jpegs, 0, false, s.IcoDir, "organizer.png");
+    shoot(TfrmOrganize::Icons, 2, true, s.BmpDir, "organizer-thumbs.png");
     {
         // Icons copied into a sorting folder by hand, found again as
         // duplicates of the scan's own files.

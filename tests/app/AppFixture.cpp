@@ -2,34 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "settings/AppSettings.h"
+#include "tests/support/QtApplicationEnvironment.h"
 
 namespace trovex::test {
-
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "app_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
 
 AppFixture::AppFixture(const std::string& extraConfig) {
     home = dir.Path() + "/";
@@ -42,22 +18,11 @@ AppFixture::AppFixture(const std::string& extraConfig) {
     text += extraConfig;
     ini = dir.Write("Trovex.INI", text);
     Settings() = AppSettings();
-    SetPromptHandler([this](PromptKind kind, const QString& t) {
-        prompts.emplace_back(kind, t);
-        return answer;
-    });
 }
 
 AppFixture::~AppFixture() {
-    SetPromptHandler({});
     Settings() = AppSettings();
     qunsetenv("TROVEX_HOME");
-}
-
-bool AppFixture::Saw(PromptKind kind, const QString& start) const {
-    for (const auto& [k, t] : prompts)
-        if (k == kind && t.startsWith(start)) return true;
-    return false;
 }
 
 }  // namespace trovex::test

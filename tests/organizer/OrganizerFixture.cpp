@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,43 +9,21 @@
 #include "platform/ByteWriter.h"
 #include "platform/IniFile.h"
 #include "settings/AppSettings.h"
+#include "settings/OutputKind.h"
 #include "settings/SettingsFile.h"
+#include "platform/Text.h"
 #include "tests/support/DibBuilder.h"
+#include "tests/support/QtApplicationEnvironment.h"
 
 namespace trovex::test {
-
-namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "organizer_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
 
 OrganizerFixture::OrganizerFixture(const std::string& extraConfig, const std::string& organizer) {
     QDir().mkpath(QString::fromStdString(dir / "home"));
     QDir().mkpath(QString::fromStdString(dir / "prog"));
     std::string prog = dir / "prog/";
     std::string text = "[Config]\n";
-    for (const char* k : {"BmpDir", "IcoDir", "CurDir", "AVIDir", "JPGDir", "WAVDir", "HTMDir", "EXEDir", "TXTDir",
-                          "TLBDir", "StringDir", "RCDataDir", "FontDir", "DlgDir", "MenuDir", "IcoBmpDir", "BigBMPDir",
-                          "DisabledDir"})
-        text += std::string(k) + "=" + prog + "out/" + k + "\n";
+    for (const OutputKindInfo& kind : OutputKinds())
+        text += std::string(kind.FolderKey) + "=" + prog + "out/" + kind.Name + "\n";
     text += extraConfig;
     ini = dir.Write("prog/Trovex.INI", text);
     Settings() = AppSettings();
@@ -57,38 +34,19 @@ OrganizerFixture::OrganizerFixture(const std::string& extraConfig, const std::st
         qsizetype eq = line.indexOf('=');
         file.WriteString("Organizer", line.left(eq).toStdString(), line.mid(eq + 1).toStdString());
     }
-    SetPromptHandler([this](PromptKind kind, const QString& t) {
-        prompts.emplace_back(kind, t);
-        return answer;
-    });
-    SetTextPromptHandler([this](const QString&, const QString&) { return textAnswer; });
 }
 
-OrganizerFixture::~OrganizerFixture() {
-    SetPromptHandler({});
-    SetTextPromptHandler({});
-    Settings() = AppSettings();
-}
+OrganizerFixture::~OrganizerFixture() { Settings() = AppSettings(); }
 
 QString OrganizerFixture::Category(const char* key) const {
-    return QString::fromStdString(dir / "prog/out/") + QString::fromLatin1(key);
+    for (const OutputKindInfo& kind : OutputKinds())
+        if (EqualsNoCase(kind.FolderKey, key)) return QString::fromStdString(Settings().*kind.Folder);
+    ADD_FAILURE() << "no folder key " << key;
+    return {};
 }
 
 QString OrganizerFixture::TrashFiles() const { return QString::fromStdString(dir / "home/.local/share/Trash/files"); }
 QString OrganizerFixture::TrashInfo() const { return QString::fromStdString(dir / "home/.local/share/Trash/info"); }
-
-bool OrganizerFixture::Saw(PromptKind kind, const QString& start) const {
-    for (const auto& [k, t] : prompts)
-        if (k == kind && t.startsWith(start)) return true;
-    return false;
-}
-
-QStringList OrganizerFixture::Texts(PromptKind kind) const {
-    QStringList out;
-    for (const auto& [k, t] : prompts)
-        if (k == kind) out.append(t);
-    return out;
-}
 
 QString WritePicture(const QString& path, int width, int height, const char* format) {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -2,23 +2,21 @@
 // a world of its own: a temporary HOME and XDG_DATA_HOME (so the trash is a
 // folder of the test), a program folder (TROVEX_HOME) whose settings name
 // category folders inside it, and a user stand-in that answers the message
-// boxes and remembers what they said.
+// boxes and remembers what they said (PromptRecorder).
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <QImage>
 #include <QString>
 
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
-#include "widgets/Prompt.h"
 
 namespace trovex::test {
 
-class OrganizerFixture {
+class OrganizerFixture : public PromptRecorder {
 public:
     // `extraConfig` lines go into [Config], `organizer` lines into
     // [Organizer].
@@ -30,17 +28,12 @@ public:
     ScopedEnv data{"XDG_DATA_HOME", dir / "home/.local/share"};
     ScopedEnv program{"TROVEX_HOME", dir / "prog/"};
     std::string ini;
-    std::vector<std::pair<PromptKind, QString>> prompts;
-    bool answer = true;                 // to every Yes/No question
-    std::optional<QString> textAnswer;  // to every request for text
 
-    // The category folder of a settings key ("BmpDir" ...).
+    // The output folder of a settings key ("BmpDir" ...), as loaded.
     QString Category(const char* key) const;
     // The home trash of the test.
     QString TrashFiles() const;
     QString TrashInfo() const;
-    bool Saw(PromptKind kind, const QString& start) const;
-    QStringList Texts(PromptKind kind) const;
 };
 
 // A picture file written by Qt's own writer ("BMP", "PNG", "JPEG").
