@@ -504,6 +504,25 @@ TEST(Organizer, OpensOnLastDstDirAndKeepsItsLayoutInTheOrganizerSection) {
     EXPECT_EQ(ini.ReadString("Config", "LastDstDir", ""), elsewhere.toStdString());
 }
 
+TEST(Organizer, EnterIsOkAndEscapeCloses) {
+    OrganizerFixture f;
+    WritePicture(f.Category("BmpDir") + "/pic.bmp", 2, 2);
+    const struct {
+        Qt::Key Key;
+        int Result;
+    } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}};
+    for (const auto& c : cases) {
+        TfrmOrganize o;
+        o.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&o));
+        o.SelectRow(0);
+        // From the file list, which has the focus when the window opens.
+        QTest::keyClick(o.FileList(), c.Key);
+        EXPECT_FALSE(o.isVisible());
+        EXPECT_EQ(o.result(), c.Result);
+    }
+}
+
 TEST(Organizer, ThumbnailsArriveFromTheBackground) {
     OrganizerFixture f;
     QString bmps = f.Category("BmpDir");
