@@ -7,6 +7,7 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
+#include "browser/TfrmResBrow.h"
 #include "organizer/TfrmOrganize.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
@@ -17,6 +18,7 @@ namespace {
 // newsgroup windows and the organizer register here as they arrive.
 class ProgramWindows : public trovex::WindowFactory {
 public:
+    QWidget* CreateBrowser(const QString& file) override { return new trovex::TfrmResBrow(file); }
     bool ExecOrganizer(QWidget* parent, bool& accepted) override {
         accepted = trovex::TfrmOrganize::ExecModal(parent);
         return true;
@@ -36,18 +38,24 @@ int main(int argc, char** argv) {
         new trovex::SplashScreen(QString::fromStdString(trovex::Settings().ShortVersion));
     splash->ShowNow();
 
+    // The only argument: a file to browse, by this instance or the one that
+    // runs already.
+    QStringList args = QApplication::arguments();
+    QString file = args.size() > 1 ? args.at(1) : QString();
     trovex::SingleInstance instance(trovex::SingleInstance::InstanceKey());
-    if (!instance.Claim()) return 0;
+    if (!instance.Claim(file)) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
     ProgramWindows windows;
     trovex::TfrmMain main;
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
+    QObject::connect(&instance, &trovex::SingleInstance::OpenRequested, &main, &trovex::TfrmMain::BrowseFile);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
         if (splash) splash->close();
     });
     main.show();
     main.activateWindow();
+    if (!file.isEmpty()) main.BrowseFile(file);
     return app.exec();
 }

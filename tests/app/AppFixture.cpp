@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "settings/AppSettings.h"
-#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/QtEnvironment.h"
 
 namespace trovex::test {
+
+namespace {
+[[maybe_unused]] ::testing::Environment* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment("app_tests"));
+}  // namespace
 
 AppFixture::AppFixture(const std::string& extraConfig) {
     home = dir.Path() + "/";

@@ -13,9 +13,14 @@
 #include "settings/SettingsFile.h"
 #include "platform/Text.h"
 #include "tests/support/DibBuilder.h"
-#include "tests/support/QtApplicationEnvironment.h"
+#include "tests/support/QtEnvironment.h"
 
 namespace trovex::test {
+
+namespace {
+[[maybe_unused]] ::testing::Environment* const gQt =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment("organizer_tests"));
+}  // namespace
 
 OrganizerFixture::OrganizerFixture(const std::string& extraConfig, const std::string& organizer) {
     QDir().mkpath(QString::fromStdString(dir / "home"));
