@@ -244,6 +244,11 @@ TEST(Organizer, DeleteDirTrashesTheTreeButNeverTheHome) {
     EXPECT_EQ(ReadAll(f.TrashFiles() + "/sorted/sub/x.bmp"), QByteArray("x"));
     EXPECT_TRUE(QFileInfo::exists(f.TrashInfo() + "/sorted.trashinfo"));
     EXPECT_EQ(o.PathText(), f.Category("BmpDir"));
+    // Ctrl+Z brings the tree back and shows it.
+    o.Undo();
+    EXPECT_EQ(ReadAll(sorted + "/sub/x.bmp"), QByteArray("x"));
+    EXPECT_FALSE(QFileInfo::exists(f.TrashInfo() + "/sorted.trashinfo"));
+    EXPECT_EQ(o.PathText(), sorted);
 
     f.prompts.clear();
     QString home = QString::fromStdString(f.dir / "home");

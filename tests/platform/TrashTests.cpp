@@ -26,7 +26,7 @@ struct TrashFixture {
 
 TEST(Trash, FileGoesToTheTrashOfADataFolderThatDidNotExistWithItsInfo) {
     TrashFixture f;
-    std::string file = f.dir.Write("work/a b%c.bmp", "BM-bytes");
+    std::string file = f.dir.Write("sorting/a b%c.bmp", "BM-bytes");
     ASSERT_FALSE(fs::exists(f.dir / "data"));
 
     TrashedItem item = MoveToTrash(file);
@@ -38,7 +38,7 @@ TEST(Trash, FileGoesToTheTrashOfADataFolderThatDidNotExistWithItsInfo) {
     EXPECT_EQ(item.InfoFile, f.Trash() + "/info/a b%c.bmp.trashinfo");
     std::string info = ReadFileText(item.InfoFile);
     // Temporary folder names hold only characters that stay as they are.
-    EXPECT_NE(info.find("[Trash Info]\nPath=" + f.dir.Path() + "/work/a%20b%25c.bmp\n"), std::string::npos) << info;
+    EXPECT_NE(info.find("[Trash Info]\nPath=" + f.dir.Path() + "/sorting/a%20b%25c.bmp\n"), std::string::npos) << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("\nDeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n")))
         << info;
     struct stat st {};
