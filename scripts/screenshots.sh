@@ -5,9 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --build build -j2 --target trovex-shots Specimo >/dev/null 2>&1 || cmake --build build -j2 --target trovex-shots
-# Under /var/tmp, whose folders are few: the organizer's trees show the
-# neighbours of the output folders.
-work=$(mktemp -d -p /var/tmp)
+work=$(mktemp -d)
 XPID=
 cleanup() {
   [ -n "$XPID" ] && kill "$XPID" 2>/dev/null || true
