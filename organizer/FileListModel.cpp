@@ -5,6 +5,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QSet>
 #include <QStyle>
 #include <QUrl>
 
@@ -58,11 +59,12 @@ void FileListModel::Refresh() {
     names_.clear();
     rows_.clear();
     if (!folder_.isEmpty()) {
-        QStringList masks = masks_.split(';', Qt::SkipEmptyParts);
+        std::vector<std::string> masks;
+        for (const QString& mask : masks_.split(';', Qt::SkipEmptyParts)) masks.push_back(mask.trimmed().toStdString());
         FolderEntries entries = ListFolder(QFile::encodeName(folder_).toStdString());
         for (const std::string& name : entries.Files) {
-            for (const QString& mask : masks) {
-                if (MatchesMask(name, mask.trimmed().toStdString())) {
+            for (const std::string& mask : masks) {
+                if (MatchesMask(name, mask)) {
                     QString n = QFile::decodeName(QByteArray::fromStdString(name));
                     rows_.insert(n, static_cast<int>(names_.size()));
                     names_.append(n);
@@ -163,9 +165,11 @@ QStringList FileListModel::PathsOfPayload(const QByteArray& payload, const QByte
 QMimeData* FileListModel::mimeData(const QModelIndexList& indexes) const {
     QStringList paths;
     QList<QUrl> urls;
+    QSet<int> seen;
     for (const QModelIndex& i : indexes) {
         QString path = FilePath(i.row());
-        if (path.isEmpty() || paths.contains(path)) continue;
+        if (path.isEmpty() || seen.contains(i.row())) continue;
+        seen.insert(i.row());
         paths.append(path);
         urls.append(QUrl::fromLocalFile(path));
     }
