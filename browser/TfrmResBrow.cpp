@@ -48,6 +48,8 @@
 #include "grab/FormImages.h"
 #include "grab/GrabHost.h"
 #include "grab/GrabStats.h"
+#include "media/MediaBytes.h"
+#include "media/MediaKind.h"
 #include "platform/FolderWalk.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -59,8 +61,12 @@
 #include "view/TempFiles.h"
 #include "view/ViewerChoice.h"
 #include "widgets/Art.h"
+#include "widgets/ClipDisplay.h"
+#include "widgets/ClipPlayer.h"
+#include "widgets/MediaPlayerBar.h"
 #include "widgets/PreviewPanel.h"
 #include "widgets/Prompt.h"
+#include "widgets/SoundButton.h"
 
 namespace trovex {
 
@@ -82,7 +88,6 @@ const char kDamaged[] =
     "This file is compressed or damaged.\nThe Resource-Browser will try to show the content tree, but at least "
     "some of the contents won't be displayed correctly.";
 const char kOneFileOnly[] = "Could not accept more than one file.";
-const char kClipsLater[] = "Playing clips is not part of this version of Trovex yet.";
 const char kSavingLater[] = "Saving single items is not part of this version of Trovex yet.";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -389,22 +394,11 @@ void TfrmResBrow::CreateRightSide(QSplitter* split) {
     pnMedTop_->setObjectName(QStringLiteral("pnMed_Top"));
     pnMedTop_->setFixedHeight(kPlayerBarHeight);
     pnMedTop_->installEventFilter(this);
-    mPlayer_ = new QWidget(pnMedTop_);
-    mPlayer_->setObjectName(QStringLiteral("MPlayer"));
-    auto* buttons = new QHBoxLayout(mPlayer_);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(1);
-    for (auto [glyph, hint] : {std::pair{BrowserGlyph::Play, "Play"}, std::pair{BrowserGlyph::Pause, "Pause"},
-                               std::pair{BrowserGlyph::StopPlay, "Stop"}}) {
-        auto* b = new QToolButton(mPlayer_);
-        b->setIcon(BrowserIcon(glyph));
-        b->setToolTip(QString::fromLatin1(hint));
-        b->setFixedSize(kPlayerBarHeight, kPlayerBarHeight - 2);
-        // The buttons work once clips can be played.
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
-    mPlayer_->adjustSize();
+    player_ = new ClipPlayer(this);
+    mPlayer_ = new MediaPlayerBar(pnMedTop_);
+    mPlayer_->SetLook(BrowserIcon(BrowserGlyph::Play), BrowserIcon(BrowserGlyph::Pause),
+                      BrowserIcon(BrowserGlyph::StopPlay), QSize(kPlayerBarHeight, kPlayerBarHeight - 2));
+    mPlayer_->SetPlayer(player_);
     lbFormat_ = new QLabel(pnMedTop_);
     lbFormat_->setObjectName(QStringLiteral("lbFormat"));
     lbFormat_->setTextFormat(Qt::PlainText);
@@ -421,14 +415,30 @@ void TfrmResBrow::CreateRightSide(QSplitter* split) {
     img1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     img1_->hide();
     pv->addWidget(img1_);
+    // A clip is stretched into (2, 2, width - 4, height) of the panel.
+    display_ = new ClipDisplay(pnMPlayer);
+    display_->SetFit(ClipDisplay::Fit::Stretch);
+    display_->SetPlayer(player_);
+    display_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    display_->hide();
+    pv->addWidget(display_);
     mv->addWidget(pnMedTop_);
     mv->addWidget(pnMPlayer, 1);
     pages_[int(Page::Multimedia)] = media;
 
-    hexViewer_ = new HexView;
+    // A sound's play/stop button sits above its dump.
+    auto* hexPage = new QWidget;
+    auto* hv = new QVBoxLayout(hexPage);
+    hv->setContentsMargins(0, 0, 0, 0);
+    hv->setSpacing(0);
+    soundButton_ = new SoundButton(hexPage);
+    soundButton_->hide();
+    hexViewer_ = new HexView(hexPage);
     hexViewer_->setObjectName(QStringLiteral("HexViewer"));
     connect(hexViewer_, &HexView::SelectionChanged, this, [this] { UpdateCopy(); });
-    pages_[int(Page::HexView)] = hexViewer_;
+    hv->addWidget(soundButton_);
+    hv->addWidget(hexViewer_, 1);
+    pages_[int(Page::HexView)] = hexPage;
 
     lvFileInfo_ = new QTreeWidget;
     lvFileInfo_->setObjectName(QStringLiteral("lvFileInfo"));
@@ -699,6 +709,7 @@ void TfrmResBrow::ClearView() {
     img1_->hide();
     lbFormat_->clear();
     pnMedTop_->hide();
+    CloseMedia();
     DeleteTempFiles();
     for (QLabel* panel : panel_) panel->clear();
     Action("sbtFindImg")->setEnabled(false);
@@ -907,6 +918,7 @@ void TfrmResBrow::DeleteTempFiles() { DeleteTempFile(aviTempFile_); }
 
 void TfrmResBrow::ShowSelection() {
     lbFormat_->clear();
+    CloseMedia();
     mPlayer_->hide();
     pnMedTop_->hide();
     DeleteTempFiles();
@@ -1018,7 +1030,10 @@ void TfrmResBrow::ShowContent(tExeObjItem& item, ViewerKind kind) {
         break;
     case ViewerKind::Dialog: ShowDialogPreview(item); break;
     case ViewerKind::Avi: ShowClip(item); break;
-    case ViewerKind::Hex: ShowPage(Page::HexView); break;
+    case ViewerKind::Hex:
+        ShowSoundButton(item);
+        ShowPage(Page::HexView);
+        break;
     case ViewerKind::List: break;
     }
 }
@@ -1052,7 +1067,27 @@ void TfrmResBrow::ShowClip(tExeObjItem& item) {
     ShowPage(Page::Multimedia);
     mPlayer_->show();
     pnMedTop_->show();
-    lbFormat_->setText(QString::fromLatin1(kClipsLater));
+    // A clip that cannot be opened is an error for the error box; the bar
+    // stays as far as it was filled.
+    player_->Open(MediaBytes::Own(std::move(bytes)));
+    display_->show();
+    player_->Play();
+    lbFormat_->setText(QStringLiteral("%1 Frames").arg(player_->FrameCount()));
+}
+
+void TfrmResBrow::ShowSoundButton(tExeObjItem& item) {
+    // WAVE, MIDI and MP3 resources get a play/stop button above the dump;
+    // other data (and sounds that do not decode) only the dump.
+    std::vector<std::uint8_t> bytes = item.FileImage();
+    if (!IsSoundKind(MediaKindOf(ByteView(bytes.data(), bytes.size())))) return;
+    if (soundButton_->SetSound(MediaBytes::Own(std::move(bytes)))) soundButton_->show();
+}
+
+void TfrmResBrow::CloseMedia() {
+    player_->Close();
+    display_->hide();
+    soundButton_->Clear();
+    soundButton_->hide();
 }
 
 void TfrmResBrow::ShowStatus(tExeObjItem& item) {

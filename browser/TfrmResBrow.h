@@ -39,7 +39,11 @@ class QTreeWidgetItem;
 
 namespace trovex {
 
+class ClipDisplay;
+class ClipPlayer;
 class HexView;
+class MediaPlayerBar;
+class SoundButton;
 class tExeImage;
 class tExeObjItem;
 
@@ -109,6 +113,11 @@ public:
     QLabel* Picture() const { return img1_; }
     QLabel* FormatLabel() const { return lbFormat_; }
     QWidget* PlayerBar() const { return pnMedTop_; }
+    // The clip playing on the Multimedia page, where it is drawn, and the
+    // play/stop button a sound gets above its hex dump.
+    ClipPlayer* Player() const { return player_; }
+    ClipDisplay* Display() const { return display_; }
+    SoundButton* Sound() const { return soundButton_; }
     QStatusBar* Status() const { return statusBar_; }
     QString StatusText(int panel) const;
     QAction* Action(const char* name) const;
@@ -144,6 +153,9 @@ private:
     void FillFileInfo(const std::vector<std::pair<const char*, int>>& columns, const std::vector<QStringList>& rows);
     void ShowDialogPreview(tExeObjItem& item);
     void ShowClip(tExeObjItem& item);
+    void ShowSoundButton(tExeObjItem& item);
+    // Closes a playing clip or sound and hides what showed it.
+    void CloseMedia();
     void TreeChanged();
     void ListChanged();
     void PageChanged();
@@ -184,7 +196,10 @@ private:
     QLabel* label1_ = nullptr;
     QWidget* pnMedTop_ = nullptr;
     QLabel* lbFormat_ = nullptr;
-    QWidget* mPlayer_ = nullptr;
+    MediaPlayerBar* mPlayer_ = nullptr;
+    ClipPlayer* player_ = nullptr;
+    ClipDisplay* display_ = nullptr;
+    SoundButton* soundButton_ = nullptr;
     QLabel* img1_ = nullptr;
     HexView* hexViewer_ = nullptr;
     QTreeWidget* lvFileInfo_ = nullptr;
