@@ -24,7 +24,9 @@ PreviewKind OrganizerPreviewKind(const QString& fileName) {
         const char* List;
         PreviewKind Kind;
     } kRules[] = {
-        {".AVI;.WAV;.MPG;.MOV", PreviewKind::Media},
+        // The scan also writes MP3 sounds, and MIDI files sit beside the
+        // clips people collect: both play like the rest.
+        {".AVI;.WAV;.MPG;.MOV;.MID;.MP3", PreviewKind::Media},
         {".TXT;.MNU;.HTM;.HTML;.RTF;.BAT;.CSS;.REGSTRUCT;.HTT", PreviewKind::Text},
         {".BMP;.ICO;.WMF;.JPG;.JPEG;", PreviewKind::Picture},
     };

@@ -43,6 +43,8 @@
 #include "PreviewRule.h"
 #include "TextPreview.h"
 #include "TfrmDuplicates.h"
+#include "media/MediaBytes.h"
+#include "media/MediaError.h"
 #include "platform/FileTransfer.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -50,7 +52,10 @@
 #include "settings/AppSettings.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "widgets/ClipDisplay.h"
+#include "widgets/ClipPlayer.h"
 #include "widgets/HelpBook.h"
+#include "widgets/MediaPlayerBar.h"
 #include "widgets/Prompt.h"
 #include "widgets/WindowPlacement.h"
 
@@ -354,6 +359,18 @@ void TfrmOrganize::BuildControls() {
     panelLayout->setContentsMargins(2, 2, 2, 2);
     panelLayout->addWidget(image1_, 1);
     panelLayout->addWidget(infoArea_, 1);
+    // The panel is the player's display: a clip plays at its own size from
+    // (2, 2) of the panel; the display covers the panel (see eventFilter).
+    player_ = new ClipPlayer(this);
+    display_ = new ClipDisplay(panel);
+    display_->SetFit(ClipDisplay::Fit::Natural);
+    display_->SetPlayer(player_);
+    display_->hide();
+    panel->installEventFilter(this);
+    mPlayer_ = new MediaPlayerBar(this);
+    mPlayer_->SetPlayer(player_);
+    mPlayer_->setCursor(Qt::PointingHandCursor);
+    mPlayer_->hide();
     ok_ = new QPushButton(QStringLiteral("&OK"), this);
     ok_->setObjectName(QStringLiteral("sbtOK"));
     ok_->setDefault(true);
@@ -363,7 +380,11 @@ void TfrmOrganize::BuildControls() {
     right->addWidget(lbFilename_);
     right->addWidget(lbFormat_);
     right->addWidget(panel, 1);
-    right->addWidget(ok_, 0, Qt::AlignRight);
+    auto* okRow = new QHBoxLayout;
+    okRow->addWidget(mPlayer_);
+    okRow->addStretch(1);
+    okRow->addWidget(ok_);
+    right->addLayout(okRow);
 
     columns_ = new QHBoxLayout;
     columns_->addLayout(left, 4);
@@ -510,6 +531,9 @@ void TfrmOrganize::SelectRow(int row) {
 }
 
 void TfrmOrganize::ResetPreview() {
+    player_->Close();
+    display_->hide();
+    mPlayer_->hide();
     lblInfo_->clear();
     infoArea_->hide();
     image1_->clear();
@@ -544,9 +568,7 @@ void TfrmOrganize::lbFilesClick() {
     PreviewKind kind = OrganizerPreviewKind(name);
     switch (kind) {
     case PreviewKind::Media:
-        // Clips and sounds show their size until they can be played here.
-        lbFormat_->setText(QStringLiteral("%1 bytes").arg(QLocale().toString(info.size())));
-        previewed_ = kind;
+        ShowMedia(path, info.size());
         return;
     case PreviewKind::Text:
         image1_->hide();
@@ -572,6 +594,31 @@ void TfrmOrganize::lbFilesClick() {
     }
     case PreviewKind::None: return;
     }
+}
+
+void TfrmOrganize::ShowMedia(const QString& path, qint64 size) {
+    mPlayer_->show();
+    try {
+        player_->Open(MediaBytes::MapFile(QFile::encodeName(path).toStdString()));
+    } catch (const MediaError& e) {
+        // The bar stays, with nothing to play; the reason goes to the
+        // status line.
+        SetStatus(QFileInfo(path).fileName() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        QApplication::beep();
+        return;
+    }
+    previewed_ = PreviewKind::Media;
+    if (player_->HasVideo()) {
+        image1_->hide();
+        display_->setGeometry(pnImg_->rect());
+        display_->show();
+        display_->raise();
+        lbFormat_->setText(QStringLiteral("%1 Frames").arg(player_->FrameCount()));
+    } else {
+        // A sound has no frames to count: its size stands there instead.
+        lbFormat_->setText(QStringLiteral("%1 bytes").arg(QLocale().toString(size)));
+    }
+    player_->Play();
 }
 
 void TfrmOrganize::lbFilesDblClick() {
@@ -1035,6 +1082,9 @@ bool TfrmOrganize::eventFilter(QObject* watched, QEvent* event) {
             if (watched == tree || watched == tree->viewport()) keepInView_.remove(tree);
     }
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == pnImg_) display_->setGeometry(pnImg_->rect());
+        break;
     case QEvent::KeyPress:
         if (watched == lbFiles_ && HandleTriageKey(static_cast<QKeyEvent*>(event))) return true;
         break;
@@ -1093,6 +1143,8 @@ void TfrmOrganize::FormClose() {
     // With no folder selected the last one stays.
     QString folder = SelectedFolder(tree1_);
     if (!folder.isEmpty()) Settings().LastDstDir = folder.toStdString();
+    // A clip or sound stops with the window.
+    player_->Close();
     SaveLayout();
 }
 

@@ -38,7 +38,10 @@ class QTreeView;
 
 namespace trovex {
 
+class ClipDisplay;
+class ClipPlayer;
 class FileListModel;
+class MediaPlayerBar;
 
 class TfrmOrganize : public QDialog {
     Q_OBJECT
@@ -107,6 +110,9 @@ public:
     bool InfoVisible() const;
     QImage Picture() const { return picture_; }
     PreviewKind Previewed() const { return previewed_; }
+    ClipPlayer* Player() const { return player_; }
+    MediaPlayerBar* PlayerBar() const { return mPlayer_; }
+    ClipDisplay* Display() const { return display_; }
     QString SelectedFolder(QTreeView* tree) const;
     int CurrentRow() const;
     QStringList SelectedNames() const;
@@ -128,6 +134,7 @@ private:
     void ScrollToCurrent(QTreeView* tree);
     void ResetPreview();
     void ShowPicture(const QImage& image);
+    void ShowMedia(const QString& path, qint64 size);
     QStringList SelectedPaths() const;
     // Moves `paths` to the trash; says which could not go. Returns what went.
     std::vector<TrashedItem> TrashPaths(const QStringList& paths);
@@ -168,6 +175,9 @@ private:
     QLabel* image1_ = nullptr;
     QScrollArea* infoArea_ = nullptr;
     QLabel* lblInfo_ = nullptr;
+    ClipPlayer* player_ = nullptr;
+    ClipDisplay* display_ = nullptr;
+    MediaPlayerBar* mPlayer_ = nullptr;
     QPushButton* ok_ = nullptr;
     QLabel* status_ = nullptr;
     QHBoxLayout* columns_ = nullptr;

@@ -68,6 +68,8 @@ bool TakeOrganizerShots(QWidget* parent, const QDir& out, const std::function<bo
     // The JPEG picture the sample holds, and the icons of the scan.
     shoot(TfrmOrganize::Jpegs, 0, false, s.IcoDir, "organizer.png");
     shoot(TfrmOrganize::Icons, 2, true, s.BmpDir, "organizer-thumbs.png");
+    // The sample's clip, played for the time the shot waits.
+    shoot(TfrmOrganize::AviClips, 0, false, s.JPGDir, "organizer-clip.png");
     {
         // Icons copied into a sorting folder by hand, found again as
         // duplicates of the scan's own files.

@@ -27,7 +27,12 @@
 #include "platform/IniFile.h"
 #include "settings/AppSettings.h"
 #include "settings/SettingsFile.h"
+#include "tests/support/ClipBuilder.h"
 #include "tests/support/DibBuilder.h"
+#include "tests/support/SoundBuilder.h"
+#include "widgets/ClipDisplay.h"
+#include "widgets/ClipPlayer.h"
+#include "widgets/MediaPlayerBar.h"
 
 namespace trovex::test {
 namespace {
@@ -357,7 +362,14 @@ TEST(Organizer, PreviewShowsEachKindOfFile) {
     QByteArray text;
     for (int i = 1; i <= 150; ++i) text += "line " + QByteArray::number(i) + "\n\n";
     WriteText(bmps + "/notes.txt", text);
-    WriteText(bmps + "/clip.avi", QByteArray(12345, 'v'));
+    auto bytes = [](const std::vector<std::uint8_t>& b) {
+        return QByteArray(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+    };
+    PaletteClip clip = CountingClip(16, 8, 6);
+    WriteText(bmps + "/clip.avi", bytes(BuildAvi(clip)));
+    QByteArray tone = bytes(BuildWave(11025, 1, SineTone(11025, 440, 0.3)));
+    WriteText(bmps + "/tone.wav", tone);
+    WriteText(bmps + "/noise.mpg", QByteArray(5000, 'v'));
     // A header that asks for 900 million pixels.
     DibParts huge;
     huge.width = 30000;
@@ -398,9 +410,41 @@ TEST(Organizer, PreviewShowsEachKindOfFile) {
     EXPECT_TRUE(o.InfoText().startsWith("line 1\nline 2\n"));
     EXPECT_EQ(o.InfoText().count('\n'), 50);
 
+    // Clips play in the panel at their own size from (2, 2); sounds play
+    // with the bar alone and show their size, having no frames.
+    o.show();
     show("clip.avi");
     EXPECT_EQ(o.Previewed(), PreviewKind::Media);
-    EXPECT_EQ(o.FormatText(), QLocale().toString(12345) + " bytes");
+    EXPECT_EQ(o.FormatText(), "6 Frames");
+    EXPECT_TRUE(o.Player()->HasVideo());
+    EXPECT_NE(o.Player()->GetState(), ClipPlayer::State::Closed);
+    EXPECT_TRUE(o.PlayerBar()->isVisible());
+    ASSERT_TRUE(o.Display()->isVisible());
+    EXPECT_EQ(o.Display()->FrameRect(o.Display()->size()), QRect(2, 2, 16, 8));
+    EXPECT_EQ(o.Display()->geometry(), o.Display()->parentWidget()->rect());
+    // Played once to the end, as the player of the desktop it came from.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return o.Player()->GetState() == ClipPlayer::State::Stopped; }, 3000));
+    EXPECT_EQ(o.Player()->Position(), 5);
+
+    show("tone.wav");
+    EXPECT_EQ(o.Previewed(), PreviewKind::Media);
+    EXPECT_EQ(o.FormatText(), QLocale().toString(tone.size()) + " bytes");
+    EXPECT_TRUE(o.Player()->HasSound());
+    EXPECT_FALSE(o.Player()->HasVideo());
+    EXPECT_TRUE(o.PlayerBar()->isVisible());
+    EXPECT_FALSE(o.Display()->isVisible());
+
+    show("noise.mpg");
+    EXPECT_EQ(o.Previewed(), PreviewKind::None);
+    EXPECT_EQ(o.Player()->GetState(), ClipPlayer::State::Closed);
+    EXPECT_TRUE(o.FormatText().isEmpty());
+    EXPECT_TRUE(o.StatusText().startsWith("noise.mpg: ")) << o.StatusText().toStdString();
+
+    // Another file closes the player.
+    show("tone.wav");
+    show("pic.bmp");
+    EXPECT_EQ(o.Player()->GetState(), ClipPlayer::State::Closed);
+    EXPECT_FALSE(o.PlayerBar()->isVisible());
 
     show("huge.bmp");
     EXPECT_EQ(o.Previewed(), PreviewKind::None);

@@ -29,6 +29,8 @@ TEST(PreviewRule, ExtensionCutToFiveAndFoundInsideTheRuleLists) {
         {"source.c", ".C", PreviewKind::Text},
         {"catalog.mo", ".MO", PreviewKind::Media},
         {"clip.AVI", ".AVI", PreviewKind::Media},
+        {"song.Mp3", ".MP3", PreviewKind::Media},
+        {"tune.mid", ".MID", PreviewKind::Media},
         {"arrow.cur", ".CUR", PreviewKind::Cursor},
         // The cursor rule wants the whole extension.
         {"arrow.cu", ".CU", PreviewKind::None},
