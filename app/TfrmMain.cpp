@@ -179,7 +179,11 @@ void TfrmMain::CreateActions() {
     a = MakeAction("aOrganizer", "Image &Organizer", "manage and organize your images",
                    QKeySequence(QStringLiteral("Ctrl+O")), g(Glyph::Organizer));
     connect(a, &QAction::triggered, this, [this] {
-        if (!factory_ || !factory_->ExecOrganizer(this)) NotInThisBuild(QStringLiteral("The image organizer"));
+        bool accepted = false;
+        if (!factory_ || !factory_->ExecOrganizer(this, accepted))
+            NotInThisBuild(QStringLiteral("The image organizer"));
+        else if (accepted)
+            StoreLastDstDir();
     });
     a = MakeAction("aResConfig", "File scanning options ...", "set options for local file scannings", QKeySequence(),
                    g(Glyph::ResConfig));
@@ -398,6 +402,16 @@ void TfrmMain::Check4Updates() {
 
 void TfrmMain::NotInThisBuild(const QString& what) {
     Tell(this, PromptKind::Information, what + QStringLiteral(" is not part of this version of Trovex yet."));
+}
+
+void TfrmMain::StoreLastDstDir() {
+    // The organizer has put its source folder into the settings record.
+    try {
+        IniFile ini(SettingsFile());
+        ini.WriteString(section::Config, key::LastDstDir, Settings().LastDstDir);
+    } catch (const IniWriteError& e) {
+        Tell(this, PromptKind::Error, QString::fromUtf8(e.what()));
+    }
 }
 
 void TfrmMain::StartJob(Job job) {

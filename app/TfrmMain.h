@@ -87,6 +87,8 @@ private:
     void RestoreToolbar();
     void AddJobWindow(QWidget* child);
     void NotInThisBuild(const QString& what);
+    // [Config] LastDstDir := the field, after the organizer ended with OK.
+    void StoreLastDstDir();
     QAction* MakeAction(const char* name, const char* caption, const char* hint, const QKeySequence& key,
                         int glyph);
 

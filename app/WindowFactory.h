@@ -22,8 +22,9 @@ public:
     virtual QWidget* CreateNewsGrab() { return nullptr; }
     // Shows the newsgroup options dialog modally. False when there is none.
     virtual bool ExecNewsOptions(QWidget* parent) { return false; }
-    // Shows the organizer modally. False when there is none.
-    virtual bool ExecOrganizer(QWidget* parent) { return false; }
+    // Shows the organizer modally. False when there is none; `accepted`
+    // tells whether it ended with OK.
+    virtual bool ExecOrganizer(QWidget* parent, bool& accepted) { return false; }
 };
 
 }  // namespace trovex

@@ -12,3 +12,5 @@ echo "== desktop program vs. trovex-cli, the log shown in the window"
 bash bench/gui_bench.sh
 echo "== trovex-cli's start on a small file vs. wrestool -l"
 bash bench/cli_start_bench.sh
+echo "== the organizer on 10,000 pictures; duplicates vs. fdupes"
+bash bench/organizer_bench.sh

@@ -13,6 +13,7 @@
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
 #include "browser/TfrmResBrow.h"
+#include "organizer/TfrmOrganize.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
 #include "widgets/HelpBook.h"
@@ -24,6 +25,10 @@ namespace {
 class ProgramWindows : public trovex::WindowFactory {
 public:
     QWidget* CreateBrowser(const QString& file) override { return new trovex::TfrmResBrow(file); }
+    bool ExecOrganizer(QWidget* parent, bool& accepted) override {
+        accepted = trovex::TfrmOrganize::ExecModal(parent);
+        return true;
+    }
 };
 
 void Usage(std::FILE* out) {

@@ -16,7 +16,7 @@ packages=(
   libfluidsynth-dev timgm6mb-soundfont qt6-multimedia-dev ffmpeg
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
-  imagemagick icoutils 7zip xvfb xauth bc time
+  imagemagick icoutils 7zip xvfb xauth bc time fdupes
   # the update check's test server (a self-signed certificate for https)
   openssl
   # installing and packaging: validators, dpkg-shlibdeps; GNU parallel for the

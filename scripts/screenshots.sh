@@ -36,7 +36,8 @@ kill "$XPID"; wait "$XPID" 2>/dev/null || true; XPID=
 
 mkdir -p help/shots docs
 for name in main scan clip dirsel about splash update options-{1..9} browser browser-list browser-version \
-            browser-form browser-hex browser-welcome browser-clip imgshow; do
+            browser-form browser-hex browser-welcome browser-clip imgshow organizer organizer-thumbs organizer-clip \
+            organizer-duplicates; do
   # Fewer colours keep the pictures small; the windows have few anyway.
   convert "$work/shots/$name.png" -strip -colors 256 "PNG8:help/shots/$name.png"
 done

@@ -1,5 +1,6 @@
 #include "Prompt.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace trovex {
@@ -7,6 +8,10 @@ namespace trovex {
 namespace {
 PromptHandler& Handler() {
     static PromptHandler handler;
+    return handler;
+}
+TextPromptHandler& TextHandler() {
+    static TextPromptHandler handler;
     return handler;
 }
 }  // namespace
@@ -41,6 +46,21 @@ void Tell(QWidget* parent, PromptKind kind, const QString& text, const QString& 
                                                            : QMessageBox::Information;
     QMessageBox box(plain ? QMessageBox::NoIcon : icon, title, text, QMessageBox::Ok, parent);
     box.exec();
+}
+
+void SetTextPromptHandler(TextPromptHandler handler) { TextHandler() = std::move(handler); }
+
+bool AskText(QWidget* parent, const QString& title, const QString& label, QString& value) {
+    if (TextHandler()) {
+        std::optional<QString> answer = TextHandler()(label, value);
+        if (!answer) return false;
+        value = *answer;
+        return true;
+    }
+    bool ok = false;
+    QString text = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+    if (ok) value = text;
+    return ok;
 }
 
 PromptKind PromptKindOf(MessageKind kind) {

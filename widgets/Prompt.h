@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <QString>
 
@@ -27,5 +28,14 @@ void Tell(QWidget* parent, PromptKind kind, const QString& text);
 // box shows no icon.
 void Tell(QWidget* parent, PromptKind kind, const QString& text, const QString& title, bool plain = false);
 PromptKind PromptKindOf(MessageKind kind);
+
+// Answers a request for a line of text in place of the user: the text, or
+// nothing for Cancel.
+using TextPromptHandler = std::function<std::optional<QString>(const QString& label, const QString& value)>;
+void SetTextPromptHandler(TextPromptHandler handler);
+
+// Asks for a line of text, `value` being the text offered; false when the
+// user cancels (`value` is then left alone).
+bool AskText(QWidget* parent, const QString& title, const QString& label, QString& value);
 
 }  // namespace trovex

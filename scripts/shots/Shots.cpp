@@ -1,7 +1,7 @@
 // Takes the pictures of the help book and the README: the main window at
 // rest, after a scan of the given folder, the directory chooser, the pages
-// of the file scanning options, the about box, the update check's wait
-// window and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
+// of the file scanning options, the organizer, the about box, the update
+// check's wait window and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
 // TROVEX_HOME naming a folder whose Trovex.INI holds the scan's settings.
 //
 //   trovex-shots OUTDIR SCANDIR
@@ -30,6 +30,7 @@
 #include "browser/InfoDialog.h"
 #include "browser/TfrmInfoBrow.h"
 #include "browser/TfrmResBrow.h"
+#include "scripts/shots/OrganizerShots.h"
 #include "settings/AppSettings.h"
 #include "settings/OutputKind.h"
 #include "widgets/Art.h"
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
             ok &= Save(options, out.filePath(QStringLiteral("options-%1.png").arg(page + 1)));
         }
     }
+    ok &= TakeOrganizerShots(&main, out, Save);
     {
         AboutBox about(&main);
         about.show();

@@ -22,22 +22,11 @@ AppFixture::AppFixture(const std::string& extraConfig) {
     text += extraConfig;
     ini = dir.Write("Trovex.INI", text);
     Settings() = AppSettings();
-    SetPromptHandler([this](PromptKind kind, const QString& t) {
-        prompts.emplace_back(kind, t);
-        return answer;
-    });
 }
 
 AppFixture::~AppFixture() {
-    SetPromptHandler({});
     Settings() = AppSettings();
     qunsetenv("TROVEX_HOME");
-}
-
-bool AppFixture::Saw(PromptKind kind, const QString& start) const {
-    for (const auto& [k, t] : prompts)
-        if (k == kind && t.startsWith(start)) return true;
-    return false;
 }
 
 }  // namespace trovex::test

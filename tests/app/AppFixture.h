@@ -9,12 +9,12 @@
 
 #include <QString>
 
+#include "tests/support/PromptRecorder.h"
 #include "tests/support/TempDir.h"
-#include "widgets/Prompt.h"
 
 namespace trovex::test {
 
-class AppFixture {
+class AppFixture : public PromptRecorder {
 public:
     // `extraConfig` lines go into [Config].
     explicit AppFixture(const std::string& extraConfig = "");
@@ -23,11 +23,6 @@ public:
     TempDir dir;
     std::string home;  // the program folder, with a trailing "/"
     std::string ini;
-    std::vector<std::pair<PromptKind, QString>> prompts;
-    // The answer to every Yes/No question.
-    bool answer = true;
-
-    bool Saw(PromptKind kind, const QString& start) const;
 };
 
 }  // namespace trovex::test

@@ -217,7 +217,13 @@ TEST(MainWindow, WindowsOfOtherFoldersComeFromTheFactory) {
     AppFixture f;
     struct Windows : WindowFactory {
         QWidget* CreateBrowser(const QString&) override { return browser = new QWidget; }
-        bool ExecOrganizer(QWidget*) override { return ++organizers, true; }
+        // The organizer puts its folder into the record whatever the result.
+        bool ExecOrganizer(QWidget*, bool& accepted) override {
+            ++organizers;
+            Settings().LastDstDir = "/pictures/" + std::to_string(organizers);
+            accepted = organizers == 1;
+            return true;
+        }
         QWidget* browser = nullptr;
         int organizers = 0;
     } windows;
@@ -238,6 +244,11 @@ TEST(MainWindow, WindowsOfOtherFoldersComeFromTheFactory) {
     ASSERT_EQ(main.Area()->subWindowList().size(), 1);
     EXPECT_EQ(main.Area()->subWindowList().front()->widget(), windows.browser);
     EXPECT_EQ(windows.organizers, 1);
+    // Only OK stores the folder in the file.
+    EXPECT_EQ(IniFile(f.ini).ReadString("Config", "LastDstDir", ""), "/pictures/1");
+    main.Action("aOrganizer")->trigger();
+    EXPECT_EQ(windows.organizers, 2);
+    EXPECT_EQ(IniFile(f.ini).ReadString("Config", "LastDstDir", ""), "/pictures/1");
     main.SetWindowFactory(nullptr);
 }
 
