@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,18 @@ public:
         }
     }
     bool Confirm(const std::string& text) override {
+        // A user at a terminal is asked; a script without --yes gets No.
+        if (!yes_ && ::isatty(STDIN_FILENO)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s\n(y/N) ", text.c_str());
+            std::fflush(stderr);
+            std::string answer;
+            for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';) answer += static_cast<char>(c);
+            QString a = QString::fromStdString(answer).trimmed().toLower();
+            bool yes = a == QLatin1String("y") || a == QLatin1String("yes");
+            std::fprintf(stderr, "-> %s\n", yes ? "Yes" : "No");
+            return yes;
+        }
         std::fprintf(stderr, "%s\n-> %s\n", text.c_str(), yes_ ? "Yes" : "No");
         return yes_;
     }

@@ -58,6 +58,8 @@ public:
 private:
     void WalkList(const std::string& list, bool recursive);
     void WalkSubTree(const std::string& dir);
+    // Logs why the walk ended early.
+    void EndAfterError(const std::string& what);
     void ProcessFiles(const std::string& dir);
     void EmptyFolder(const std::string& folder);
     void WriteSetting(const char* key, const std::string& value);
@@ -72,7 +74,9 @@ private:
     ContentIndex written_;
     bool startComplete_ = false;
     bool singleFile_ = false;
-    bool copyrightConfirmed_ = false;
+    // The resume marker belongs to the global search: only it skips
+    // folders by the marker, sets it on a stop and clears it at the end.
+    bool global_ = false;
 };
 
 // The hand-over points of the resource walk.

@@ -148,16 +148,20 @@ TEST(MainWindow, ClosingDuringAScanStopsItAndClosesAfterwards) {
     EXPECT_EQ(IniFile(f.ini).ReadString("MainProperties\\TfrmMain.ResHist", "Item_0", ""), folder);
 }
 
-TEST(RecentScans, MoveToTopIgnoringCaseAndTwelveEntries) {
+TEST(RecentScans, MoveToTopTwelveEntriesAndPathsCompareExactly) {
     RecentScans recent;
     for (int i = 0; i < 14; ++i) recent.Add(QStringLiteral("/data/d%1").arg(i));
     ASSERT_EQ(recent.Entries().size(), 12);
     EXPECT_EQ(recent.Entries().first(), "/data/d13");
     EXPECT_EQ(recent.Entries().last(), "/data/d2");  // d0 and d1 dropped
-    recent.Add(QStringLiteral("/DATA/D5"));
+    recent.Add(QStringLiteral("/data/d5"));
     EXPECT_EQ(recent.Entries().size(), 12);
-    EXPECT_EQ(recent.Entries().first(), "/DATA/D5");
-    EXPECT_EQ(recent.Entries().count(QStringLiteral("/data/d5")), 0);
+    EXPECT_EQ(recent.Entries().first(), "/data/d5");
+    EXPECT_EQ(recent.Entries().count(QStringLiteral("/data/d5")), 1);
+    // Another folder on Linux: listed beside it, not merged into it.
+    recent.Add(QStringLiteral("/DATA/D5"));
+    EXPECT_EQ(recent.Entries().mid(0, 2), (QStringList{"/DATA/D5", "/data/d5"}));
+    EXPECT_EQ(recent.Entries().last(), "/data/d3");
     recent.Add(QString());
     EXPECT_EQ(recent.Entries().first(), "/DATA/D5");
 
@@ -166,8 +170,9 @@ TEST(RecentScans, MoveToTopIgnoringCaseAndTwelveEntries) {
     ini.WriteString("MainProperties\\TfrmMain.ResHist", "Item_40", "stale");
     recent.Save(ini, "MainProperties\\TfrmMain.ResHist");
     EXPECT_EQ(ini.ReadString("MainProperties\\TfrmMain.ResHist", "Item_0", ""), "/DATA/D5");
-    EXPECT_EQ(ini.ReadString("MainProperties\\TfrmMain.ResHist", "Item_11", ""), "/data/d2");
+    EXPECT_EQ(ini.ReadString("MainProperties\\TfrmMain.ResHist", "Item_11", ""), "/data/d3");
     EXPECT_FALSE(ini.ValueExists("MainProperties\\TfrmMain.ResHist", "Item_40"));
+    // Both entries come back at the next start.
     RecentScans back;
     back.Load(ini, "mainproperties\\tfrmmain.reshist");
     EXPECT_EQ(back.Entries(), recent.Entries());
