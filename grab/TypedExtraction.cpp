@@ -99,14 +99,26 @@ bool SameBitmapSize(const std::string& path, int width, int height) {
 // ---------------------------------------------------------------------------
 // Icons and cursors
 
-// An icon image drawn onto IcoBmpBG as a bitmap in the IcoBmpDir folder.
+// An icon image drawn onto IcoBmpBG as a bitmap in the IcoBmpDir folder,
+// named by the icon's running number. It is a bitmap found and saved: the
+// summary counts what was written where the user looks for it.
 void ConvertIcon(GrabEngine& engine, const Pixmap& icon, const std::string& name, std::uint32_t number) {
     AppSettings& s = engine.Settings();
+    GrabStats& stats = engine.Stats();
+    ++stats.BitmapsFound;
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
     Bytes bmp = EncodeBmp(IconToBitmap(icon, s.IcoBmpBG, s.Ico3D));
     std::string target = FreeTarget(engine, PrepareTarget(engine, s.IcoBmpDir, prefix, name, number, ".BMP"));
     if (AlreadyWritten(engine, name, View(bmp))) return;
     WritePicture(engine, target, View(bmp));
+    ++stats.BitmapsSaved;
+}
+
+// The running number of an icon image or group; it counts in IconsFound
+// only when icons are saved.
+std::uint32_t NextIconNumber(GrabStats& stats, bool saved) {
+    if (saved) ++stats.IconsFound;
+    return ++stats.IconsNumbered;
 }
 
 // An icon image (type 3) or a cursor image (type 1), as a single-image
@@ -122,7 +134,7 @@ void ExtractIconImage(GrabEngine& engine, tResourceItem& item, std::string& name
     item.AssignTo(picture);
     preview.Show(picture.Image);
     GrabStats& stats = engine.Stats();
-    std::uint32_t number = cursor ? ++stats.CursorsFound : ++stats.IconsFound;
+    std::uint32_t number = cursor ? ++stats.CursorsFound : NextIconNumber(stats, save);
     if (save) {
         std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
         const std::string& folder = cursor ? s.CurDir : s.IcoDir;
@@ -349,7 +361,7 @@ void ExtractPackedIcon(GrabEngine& engine, tResourceItem& group) {
         images.front()->AssignTo(first);
         preview.Show(first.Image);
         GrabStats& stats = engine.Stats();
-        std::uint32_t number = ++stats.IconsFound;
+        std::uint32_t number = NextIconNumber(stats, s.SrchICO);
         if (s.SrchICO) {
             std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
             std::string target = FreeTarget(engine, PrepareTarget(engine, s.IcoDir, prefix, name, number, ".ICO"));

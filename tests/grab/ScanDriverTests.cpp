@@ -264,6 +264,34 @@ TEST(ScanDriver, UnwritableSettingsFileIsReportedAndTheScanRuns) {
     EXPECT_EQ(Processed(f).size(), 1u);
 }
 
+TEST(ScanSummary, EveryRowAndTheSums) {
+    // Each counter its own value, so that a counter in the wrong row or
+    // left out of a sum shows.
+    GrabStats st;
+    st.BitmapsSaved = 1, st.BitmapsFound = 2;
+    st.CursorsSaved = 3, st.CursorsFound = 5;
+    st.IconsSaved = 7, st.IconsFound = 11;
+    st.PicturesSaved = 13, st.PicturesFound = 17;
+    st.ClipsSaved = 19, st.ClipsFound = 23;
+    st.SoundsSaved = 29, st.SoundsFound = 31;
+    st.OthersSaved = 37, st.OthersFound = 41;
+    st.LibrariesSaved = 43, st.LibrariesFound = 47;
+    st.TextSaved = 53, st.TextFound = 59;
+    st.ExecSaved = 61, st.ExecFound = 67;
+    st.WebSaved = 71, st.WebFound = 73;
+    st.MetafilesFound = 1000;  // numbering only
+    st.IconsNumbered = 2000;
+    EXPECT_EQ(st.Summary(),
+              "Bitmaps:\t1 of 2 found images saved\n"
+              "Cursors:\t3 of 5 found images saved\n"
+              "Icons:\t\t7 of 11 found images saved\n"
+              "JPG's:\t\t13 of 17 found images saved\n"
+              "AVI's:\t\t19 of 23 found clips saved\n"
+              "Sounds:\t\t29 of 31 found sounds saved\n"
+              "Others:\t\t265 of 287 other resources saved\n\n"
+              "Total:\t\t337 of 376 found images/resources saved.");
+}
+
 TEST(ScanLogList, KeepsAtMost30001Lines) {
     test::RecordingHost host;
     ScanLog log(host);
