@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
-        if (splash) splash->close();
+        if (splash) splash->Dismiss();
     });
     main.show();
     main.activateWindow();

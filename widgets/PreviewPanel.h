@@ -9,7 +9,7 @@
 #include "platform/Pixmap.h"
 
 class QLabel;
-class QScrollArea;
+class QPlainTextEdit;
 
 namespace trovex {
 
@@ -33,11 +33,18 @@ public:
     bool TextVisible() const;
     QString Text() const;
     QImage Picture() const { return picture_; }
+    // The size the picture is drawn at now.
+    QSize ShownPictureSize() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize PictureRoom() const;
+    void FitPicture();
+
     QLabel* img1_;
-    QLabel* lblInfo_;
-    QScrollArea* textArea_;
+    QPlainTextEdit* lblInfo_;
     QImage picture_;
     PreviewKind shown_ = PreviewKind::None;
 };

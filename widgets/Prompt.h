@@ -4,7 +4,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include <QMessageBox>
 #include <QString>
 
 #include "grab/GrabHost.h"
@@ -24,5 +26,12 @@ void SetPromptHandler(PromptHandler handler);
 bool AskYesNo(QWidget* parent, const QString& text);
 void Tell(QWidget* parent, PromptKind kind, const QString& text);
 PromptKind PromptKindOf(MessageKind kind);
+
+// The message box Tell shows. A text with tabs (the scan's summary) is laid
+// out as a table: its columns line up and no line wraps.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, const QString& text);
+// Lines of "label<tabs>value" as rich text: one table row per line, the
+// label in the first column, lines without a tab across both.
+QString TabbedTextAsTable(const QString& text);
 
 }  // namespace trovex
