@@ -15,7 +15,10 @@
 #include <QToolButton>
 #include <QToolTip>
 
+#include <utility>
+
 #include "AboutBox.h"
+#include "TfrmCfgRes.h"
 #include "TfrmGrab.h"
 #include "WindowFactory.h"
 #include "platform/IniFile.h"
@@ -174,7 +177,10 @@ void TfrmMain::CreateActions() {
     });
     a = MakeAction("aResConfig", "File scanning options ...", "set options for local file scannings", QKeySequence(),
                    g(Glyph::ResConfig));
-    connect(a, &QAction::triggered, this, [this] { NotInThisBuild(QStringLiteral("The file scanning options")); });
+    connect(a, &QAction::triggered, this, [this] {
+        TfrmCfgRes options(this);
+        options.exec();
+    });
     a = MakeAction("aWebConfig", "Internet scanning options ...", "set options for Internet scannings",
                    QKeySequence(), g(Glyph::WebConfig));
     connect(a, &QAction::triggered, this, [this] {
@@ -400,7 +406,8 @@ void TfrmMain::StartJob(Job job) {
     if (job == Job::ScanNG || job == Job::ResBrow) {
         // These windows come from their own folders through the factory.
         QWidget* child = nullptr;
-        if (factory_) child = job == Job::ResBrow ? factory_->CreateBrowser(QString()) : factory_->CreateNewsGrab();
+        QString file = std::exchange(browseFile_, QString());
+        if (factory_) child = job == Job::ResBrow ? factory_->CreateBrowser(file) : factory_->CreateNewsGrab();
         if (!child) {
             NotInThisBuild(job == Job::ResBrow ? QStringLiteral("The resource browser")
                                                : QStringLiteral("The newsgroup grabber"));
@@ -473,6 +480,12 @@ void TfrmMain::BringToFront() {
     show();
     raise();
     activateWindow();
+}
+
+void TfrmMain::BrowseFile(const QString& file) {
+    browseFile_ = file;
+    StartJob(Job::ResBrow);
+    browseFile_.clear();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,8 @@ namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
+int HexDump(int argc, char** argv);
+int View(int argc, char** argv);
 }
 
 namespace {
@@ -16,7 +18,9 @@ void Usage() {
         "  dump FILE                  the object tree of FILE with its header lines\n"
         "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes] [--set KEY=VALUE ...]\n"
         "                             a scan with the settings of an INI file\n"
-        "  formtext FILE              the text form of the compiled form stream in FILE\n",
+        "  formtext FILE              the text form of the compiled form stream in FILE\n"
+        "  hexdump FILE               the hex view lines of FILE\n"
+        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n",
         stderr);
 }
 
@@ -31,6 +35,8 @@ int main(int argc, char** argv) {
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
+    if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
+    if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
     Usage();
     return 2;
 }

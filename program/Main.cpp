@@ -7,6 +7,7 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
+#include "browser/TfrmResBrow.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
 
@@ -14,7 +15,10 @@ namespace {
 
 // The windows this build has beyond the main window's own. The browser, the
 // newsgroup windows and the organizer register here as they arrive.
-class ProgramWindows : public trovex::WindowFactory {};
+class ProgramWindows : public trovex::WindowFactory {
+public:
+    QWidget* CreateBrowser(const QString& file) override { return new trovex::TfrmResBrow(file); }
+};
 
 }  // namespace
 
@@ -29,18 +33,24 @@ int main(int argc, char** argv) {
         new trovex::SplashScreen(QString::fromStdString(trovex::Settings().ShortVersion));
     splash->ShowNow();
 
+    // The only argument: a file to browse, by this instance or the one that
+    // runs already.
+    QStringList args = QApplication::arguments();
+    QString file = args.size() > 1 ? args.at(1) : QString();
     trovex::SingleInstance instance(trovex::SingleInstance::InstanceKey());
-    if (!instance.Claim()) return 0;
+    if (!instance.Claim(file)) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
     ProgramWindows windows;
     trovex::TfrmMain main;
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
+    QObject::connect(&instance, &trovex::SingleInstance::OpenRequested, &main, &trovex::TfrmMain::BrowseFile);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
         if (splash) splash->Dismiss();
     });
     main.show();
     main.activateWindow();
+    if (!file.isEmpty()) main.BrowseFile(file);
     return app.exec();
 }
