@@ -25,6 +25,7 @@
 #include "app/WindowFactory.h"
 #include "platform/IniFile.h"
 #include "settings/AppSettings.h"
+#include "widgets/PreviewPanel.h"
 
 namespace trovex::test {
 namespace {
@@ -267,7 +268,7 @@ void CancelNextDialog() {
     timer->start(10);
 }
 
-TEST(MainWindow, CancellingAChooserKeepsThePreviousScansLog) {
+TEST(MainWindow, CancellingAChooserKeepsThePreviousScansLogAndPreview) {
     AppFixture f;
     std::string folder = ScanFolder(f.dir);
     TfrmMain main;
@@ -276,14 +277,24 @@ TEST(MainWindow, CancellingAChooserKeepsThePreviousScansLog) {
     main.StartJob(TfrmMain::Job::ScanDir);
     TfrmGrab* grab = main.Grab();
     ASSERT_TRUE(grab);
+    ASSERT_GT(grab->LogModel().rowCount(), 3);
+    EXPECT_EQ(grab->LogModel().Line(grab->LogModel().rowCount() - 1), "Finished !");
+    // The user looks at a file the scan wrote.
+    std::string written = f.dir.Write("out/notes.Txt", "kept in view\n");
+    grab->LogAdded("writing " + written + " ..", false);
     const int rows = grab->LogModel().rowCount();
-    ASSERT_GT(rows, 3);
+    grab->LogList().setCurrentIndex(grab->LogModel().index(rows - 1));
+    grab->RunPreview();
+    ASSERT_TRUE(grab->Preview().TextVisible());
+    const QString previewed = grab->Preview().Text();
     for (TfrmMain::Job job : {TfrmMain::Job::ScanDir, TfrmMain::Job::ScanFile}) {
         CancelNextDialog();
         main.StartJob(job);
         ASSERT_EQ(main.Grab(), grab);
         EXPECT_EQ(grab->LogModel().rowCount(), rows);
-        EXPECT_EQ(grab->LogModel().Line(rows - 1), "Finished !");
+        EXPECT_EQ(grab->LogModel().Line(rows - 2), "Finished !");
+        EXPECT_TRUE(grab->Preview().TextVisible());
+        EXPECT_EQ(grab->Preview().Text(), previewed);
         EXPECT_EQ(main.Area()->subWindowList().size(), 1);
     }
     EXPECT_EQ(main.Recent().Entries(), QStringList{QString::fromStdString(folder)});
