@@ -175,6 +175,11 @@ TEST_F(GrabTest, IconsAreConvertedToBitmapsOnTheBackground) {
     EXPECT_EQ(Rgb(p.At(6, 1)), 0x0000FFu);
     EXPECT_EQ(Rgb(p.At(1, 6)), 0x00807Fu);  // 128/255 green over blue
     EXPECT_EQ(Files(s.IcoDir).size(), 1u);  // the icon itself as well
+    // Counted once as an icon and once as the bitmap written.
+    EXPECT_EQ(engine->Stats().IconsFound, 1u);
+    EXPECT_EQ(engine->Stats().IconsSaved, 1u);
+    EXPECT_EQ(engine->Stats().BitmapsFound, 1u);
+    EXPECT_EQ(engine->Stats().BitmapsSaved, 1u);
 }
 
 TEST_F(GrabTest, IconConversionWorksWithoutSavingIcons) {
