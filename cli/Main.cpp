@@ -8,6 +8,7 @@ int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
 int HexDump(int argc, char** argv);
 int View(int argc, char** argv);
+int Save(int argc, char** argv);
 }
 
 namespace {
@@ -20,7 +21,8 @@ void Usage() {
         "                             a scan with the settings of an INI file\n"
         "  formtext FILE              the text form of the compiled form stream in FILE\n"
         "  hexdump FILE               the hex view lines of FILE\n"
-        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n",
+        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n"
+        "  save [--yes] FILE ITEM OUT writes ITEM to OUT as the resource browser saves it\n",
         stderr);
 }
 
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
     if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
+    if (cmd == "save") return trovex::cli::Save(argc - 2, argv + 2);
     Usage();
     return 2;
 }

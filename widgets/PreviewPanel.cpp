@@ -1,5 +1,6 @@
 #include "PreviewPanel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -7,6 +8,10 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "ClipDisplay.h"
+#include "ClipPlayer.h"
+#include "MediaPlayerBar.h"
+#include "media/MediaError.h"
 #include "platform/Pictures.h"
 
 namespace trovex {
@@ -41,13 +46,6 @@ QImage LoadPicture(const QString& path, const char* format) {
     return {};
 }
 
-QImage ImageOfPixmap(const Pixmap& picture) {
-    if (picture.IsNull()) return {};
-    QImage view(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
-                picture.Width * 4, QImage::Format_ARGB32);
-    return view.copy();
-}
-
 PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -78,9 +76,45 @@ PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     lblInfo_->setPalette(pal);
     layout->addWidget(lblInfo_, 1);
     lblInfo_->hide();
+
+    // The clip is drawn over the whole panel at (2, 2); the player's
+    // buttons sit 40 pixels above its bottom, centred.
+    player_ = new ClipPlayer(this);
+    display_ = new ClipDisplay(this);
+    display_->SetPlayer(player_);
+    display_->hide();
+    mplayer_ = new MediaPlayerBar(this);
+    mplayer_->SetPlayer(player_);
+    mplayer_->hide();
+}
+
+void PreviewPanel::PlaceMedia() {
+    display_->setGeometry(rect());
+    mplayer_->move((width() - mplayer_->width()) / 2, height() - 40);
+    mplayer_->raise();
+}
+
+bool PreviewPanel::ShowMedia(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
+    try {
+        player_->Open(MediaBytes::MapFile(path.toStdString()));
+    } catch (const MediaError&) {
+        // An error in the preview is a beep and nothing else.
+        QApplication::beep();
+        return false;
+    }
+    img1_->hide();
+    PlaceMedia();
+    display_->setVisible(player_->HasVideo());
+    mplayer_->show();
+    player_->Play();
+    return true;
 }
 
 void PreviewPanel::ClearPreview() {
+    player_->Close();
+    display_->hide();
+    mplayer_->hide();
     lblInfo_->clear();
     lblInfo_->hide();
     img1_->clear();
@@ -123,6 +157,7 @@ QSize PreviewPanel::ShownPictureSize() const { return img1_->pixmap().size(); }
 
 void PreviewPanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    PlaceMedia();
     // The splitter moved or the window changed size.
     if (!picture_.isNull() && !img1_->isHidden()) FitPicture();
 }
@@ -162,6 +197,9 @@ bool PreviewPanel::ShowFile(const QString& path) {
         return true;
     }
     case PreviewKind::Media:
+        if (!ShowMedia(path)) break;
+        shown_ = kind;
+        return true;
     case PreviewKind::None: break;
     }
     img1_->hide();
