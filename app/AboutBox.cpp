@@ -47,7 +47,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
 
 void AboutBox::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1) {
-        OpenHelp();
+        OpenHelp(QString(), this);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -8,12 +8,9 @@ namespace trovex {
 
 void RecentScans::Add(const QString& entry) {
     if (entry.isEmpty()) return;
-    for (qsizetype i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].compare(entry, Qt::CaseInsensitive) == 0) {
-            entries_.removeAt(i);
-            break;
-        }
-    }
+    // Paths compare exactly: on Linux /data/Photos and /data/photos are two
+    // folders.
+    entries_.removeOne(entry);
     entries_.prepend(entry);
     while (entries_.size() > kCapacity) entries_.removeLast();
 }
@@ -24,9 +21,7 @@ void RecentScans::Load(const IniFile& ini, std::string_view section) {
         std::string item = ini.ReadString(section, "Item_" + std::to_string(i), "");
         if (item.empty()) continue;
         QString entry = QString::fromStdString(item);
-        bool listed = false;
-        for (const QString& e : entries_) listed = listed || e.compare(entry, Qt::CaseInsensitive) == 0;
-        if (!listed) entries_.append(entry);
+        if (!entries_.contains(entry)) entries_.append(entry);
     }
 }
 

@@ -15,8 +15,8 @@ public:
     // The list keeps this many entries; older ones drop off.
     static constexpr int kCapacity = 12;
 
-    // Puts `entry` at the top; an entry already listed (letter case
-    // ignored) moves to the top instead of appearing twice.
+    // Puts `entry` at the top; an entry already listed (the very same path)
+    // moves to the top instead of appearing twice.
     void Add(const QString& entry);
     const QStringList& Entries() const { return entries_; }
     bool IsEmpty() const { return entries_.isEmpty(); }

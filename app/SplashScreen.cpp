@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "widgets/Art.h"
@@ -41,10 +42,22 @@ SplashScreen::SplashScreen(const QString& shortVersion)
 }
 
 void SplashScreen::ShowNow() {
+    shown_.start();
     show();
     raise();
     repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void SplashScreen::Dismiss() {
+    if (dismissing_) return;
+    dismissing_ = true;
+    qint64 left = shown_.isValid() ? kMinimumShowMs - shown_.elapsed() : 0;
+    if (left <= 0) {
+        close();
+        return;
+    }
+    QTimer::singleShot(static_cast<int>(left), this, &QWidget::close);
 }
 
 }  // namespace trovex

@@ -19,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
+#include "widgets/Art.h"
 #include "widgets/HelpBook.h"
 #include "widgets/PreviewPanel.h"
 #include "widgets/Prompt.h"
@@ -79,8 +80,10 @@ TfrmGrab::TfrmGrab(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter1_);
 
-    auto make = [this](const char* caption, const char* hint, QKeySequence key, bool enabled) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
+    // The toolbar shows these actions while a scan runs: they carry the
+    // main window's glyphs, or the buttons would show clipped captions.
+    auto make = [this](const char* caption, const char* hint, QKeySequence key, bool enabled, Glyph glyph) {
+        auto* a = new QAction(GlyphIcon(glyph), QString::fromUtf8(caption), this);
         a->setToolTip(QString::fromUtf8(hint));
         a->setStatusTip(QString::fromUtf8(hint));
         // The keys are the main window's: two actions on one key in one
@@ -91,11 +94,14 @@ TfrmGrab::TfrmGrab(QWidget* parent) : QWidget(parent) {
         return a;
     };
     aScanAll_ = make("&Global search in configured directories/drives", "Scan defined directories and/or drives",
-                     QKeySequence(QStringLiteral("Ctrl+S")), true);
-    aScanDir_ = make("Scan single &directory", "scan a specific directory", QKeySequence(QStringLiteral("Ctrl+D")), true);
-    aScanFile_ = make("Scan single &file", "scan a specific file", QKeySequence(QStringLiteral("Ctrl+F")), true);
-    aStop_ = make("&stop processing", "stop the current scanning process", QKeySequence(), false);
-    aHelp_ = make("&Trovex Help", "detailled help and information about this program..", QKeySequence(Qt::Key_F1), true);
+                     QKeySequence(QStringLiteral("Ctrl+S")), true, Glyph::ScanAll);
+    aScanDir_ = make("Scan single &directory", "scan a specific directory", QKeySequence(QStringLiteral("Ctrl+D")), true,
+                     Glyph::ScanDir);
+    aScanFile_ = make("Scan single &file", "scan a specific file", QKeySequence(QStringLiteral("Ctrl+F")), true,
+                      Glyph::ScanFile);
+    aStop_ = make("&stop processing", "stop the current scanning process", QKeySequence(), false, Glyph::Stop);
+    aHelp_ = make("&Trovex Help", "detailled help and information about this program..", QKeySequence(Qt::Key_F1), true,
+                  Glyph::Help);
     aScanAll_->setObjectName(QStringLiteral("aScanAll"));
     aScanDir_->setObjectName(QStringLiteral("aScanDir"));
     aScanFile_->setObjectName(QStringLiteral("aScanFile"));
@@ -105,7 +111,7 @@ TfrmGrab::TfrmGrab(QWidget* parent) : QWidget(parent) {
     connect(aScanDir_, &QAction::triggered, this, [this] { ScanDir(); });
     connect(aScanFile_, &QAction::triggered, this, [this] { ScanFile(); });
     connect(aStop_, &QAction::triggered, this, [this] { engine_->Stop(); });
-    connect(aHelp_, &QAction::triggered, this, [] { OpenHelp(QStringLiteral("grab")); });
+    connect(aHelp_, &QAction::triggered, this, [this] { OpenHelp(QStringLiteral("grab"), this); });
 }
 
 TfrmGrab::~TfrmGrab() = default;
@@ -256,7 +262,8 @@ void TfrmGrab::SetScanning(bool scanning) {
     aScanDir_->setEnabled(!scanning);
     aScanFile_->setEnabled(!scanning);
     aStop_->setEnabled(scanning);
-    lb_->setEnabled(!scanning);
+    // The list stays readable during a scan; a click in it previews nothing
+    // until the scan has ended (RunPreview).
     if (scanning) {
         panel2_->ClearPreview();
         pumps_ = 0;

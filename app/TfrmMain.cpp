@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMdiArea>
@@ -15,7 +14,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QUrl>
 
 #include <utility>
 
@@ -41,7 +39,6 @@ namespace {
 constexpr char kStopHint[] = "stop the current scanning process";
 constexpr char kStatusWelcome[] =
     "Welcome! Here you can find context sensitive help to most of the options Trovex provides.";
-constexpr char kMailingListPage[] = "https://trovex.example.org/mailing-list";
 constexpr char kCrashAdvice[] =
     "It seems as if your last directory/disk scan has resulted in an irregular program termination, which is "
     "often caused by damaged or incompatible files (not following the Windows file format specifications), "
@@ -84,7 +81,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), webInfo_(std::make_un
     setWindowTitle(QStringLiteral("Trovex"));
     setWindowIcon(AppIcon());
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setMinimumSize(400, 300);
+    setMinimumSize(602, 460);
     resize(800, 600);
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect avail = screen->availableGeometry();
@@ -199,14 +196,14 @@ void TfrmMain::CreateActions() {
     });
     a = MakeAction("aHelp", "Trovex &Help", "detailled help and information about this program..",
                    QKeySequence(Qt::Key_F1), g(Glyph::Help));
-    connect(a, &QAction::triggered, this, [] { OpenHelp(); });
+    connect(a, &QAction::triggered, this, [this] { OpenHelp(QString(), this); });
     a = MakeAction("aCheck4Updates", "&check for updates..", "check if newer versions are ready for download..",
                    QKeySequence(), g(Glyph::Updates));
     connect(a, &QAction::triggered, this, &TfrmMain::Check4Updates);
     a = MakeAction("aMailingList", "&subscribe to the Mailing-List..",
                    "get an email if there are important news (0-1 monthly)", QKeySequence(), g(Glyph::MailingList));
-    connect(a, &QAction::triggered, this,
-            [] { QDesktopServices::openUrl(QUrl(QString::fromLatin1(kMailingListPage))); });
+    // The project's page in the help book tells how to follow its news.
+    connect(a, &QAction::triggered, this, [this] { OpenHelp(QStringLiteral("mailing-list"), this); });
     a = MakeAction("aAbout", "&About..", "Program information", QKeySequence(), g(Glyph::About));
     connect(a, &QAction::triggered, this, [this] {
         AboutBox about(this);
@@ -416,12 +413,18 @@ void TfrmMain::StoreLastDstDir() {
 
 void TfrmMain::StartJob(Job job) {
     if (jobRunning_) return;
-    // Every job starts alone: the old job window goes first, unless it
-    // refuses (a scan still winding down).
+    // Every job starts alone: the old job windows go first, unless one
+    // refuses (a scan still winding down). A scan runs in the grab window
+    // that is already open: its log and preview stay as they are when the
+    // user cancels the folder or file chooser, and go only when the next
+    // scan really starts.
+    bool scan = job == Job::ScanAll || job == Job::ScanDir || job == Job::ScanFile;
+    TfrmGrab* kept = scan ? Grab() : nullptr;
     QList<QMdiSubWindow*> subs = mdi_->subWindowList();
-    for (qsizetype i = subs.size() - 1; i >= 0; --i) subs[i]->close();
+    for (qsizetype i = subs.size() - 1; i >= 0; --i)
+        if (!kept || subs[i]->widget() != kept) subs[i]->close();
     QCoreApplication::processEvents();
-    if (!mdi_->subWindowList().isEmpty()) return;
+    if (mdi_->subWindowList().size() != (kept ? 1 : 0)) return;
     if (job == Job::ScanNG || job == Job::ResBrow) {
         // These windows come from their own folders through the factory.
         QWidget* child = nullptr;
@@ -440,11 +443,14 @@ void TfrmMain::StartJob(Job job) {
 
     updatesAttached_ = false;
     setUpdatesEnabled(false);
-    auto* grab = new TfrmGrab;
-    AddJobWindow(grab);
-    // Closing the frame asks the grab window first; a refused close keeps both.
-    connect(grab, &TfrmGrab::StatusHint, this, [this](const QString& hint) { statusBar()->showMessage(hint); });
-    connect(grab, &TfrmGrab::ScanningChanged, this, [this] { UpdateActionStates(); });
+    TfrmGrab* grab = kept;
+    if (!grab) {
+        grab = new TfrmGrab;
+        AddJobWindow(grab);
+        // Closing the frame asks the grab window first; a refused close keeps both.
+        connect(grab, &TfrmGrab::StatusHint, this, [this](const QString& hint) { statusBar()->showMessage(hint); });
+        connect(grab, &TfrmGrab::ScanningChanged, this, [this] { UpdateActionStates(); });
+    }
     Button("siStop")->setDefaultAction(grab->StopAction());
     Button("siScanAll")->setDefaultAction(grab->ScanAllAction());
     Button("siScanDir")->setDefaultAction(grab->ScanDirAction());

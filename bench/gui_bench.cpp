@@ -18,6 +18,7 @@
 #include "app/LogListModel.h"
 #include "app/TfrmGrab.h"
 #include "app/TfrmMain.h"
+#include "grab/ScanLog.h"
 #include "settings/AppSettings.h"
 #include "widgets/Prompt.h"
 
@@ -34,6 +35,43 @@ void WriteIni(const QString& home) {
                           "BigBmpLogic", "SrchDisabled"})
         text += QByteArray(k) + "=1\n";
     f.write(text);
+}
+
+// The grab window's list on its own: 30005 lines outside a scan (each
+// trims and scrolls), then 31000 lines during a scan with the engine's
+// event pump after every other line, as a scan of small files calls it.
+void LogListFigures() {
+    QTemporaryDir home;
+    WriteIni(home.path());
+    qputenv("TROVEX_HOME", (home.path() + '/').toLocal8Bit());
+    Settings() = AppSettings();
+    TfrmGrab grab;
+    grab.resize(800, 500);
+    grab.show();
+    QCoreApplication::processEvents();
+    ScanLog& log = grab.Engine().Lines();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < 30005; ++i) log.AddLine("line " + std::to_string(i));
+    grab.ProcessMessages();
+    double idle = t.nsecsElapsed() / 1e6;
+    log.Clear();
+    grab.SetScanning(true);
+    t.restart();
+    int calls = 0;
+    for (int i = 0; i < 31000; ++i) {
+        log.AddLine("scan " + std::to_string(i));
+        if (i % 2 == 1) {
+            grab.ProcessMessages();
+            ++calls;
+        }
+    }
+    double scanning = t.nsecsElapsed() / 1e6;
+    int pumps = grab.PumpCount();
+    grab.SetScanning(false);
+    std::printf("log list: 30005 lines at rest in %.0f ms; 31000 lines during a scan in %.0f ms "
+                "(%d pump calls, %d pumps run)\n",
+                idle, scanning, calls, pumps);
 }
 
 }  // namespace
@@ -96,5 +134,6 @@ int main(int argc, char** argv) {
     std::printf("trovex, ShowMsgs on:        %7.2f s   trovex / trovex-cli = %.2f\n", bestGui, bestGui / bestCli);
     std::printf("window: %d event pumps, longest gap between two %.1f ms, %d lines listed\n", pumps,
                 longestGapNs / 1e6, lines);
+    LogListFigures();
     return 0;
 }

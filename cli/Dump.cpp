@@ -8,6 +8,7 @@
 
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "platform/FileView.h"
 
 namespace trovex::cli {
 
@@ -64,6 +65,12 @@ int Dump(int argc, char** argv) {
     if (argc != 1) {
         std::fputs("usage: trovex-cli dump FILE\n", stderr);
         return 2;
+    }
+    // A file that cannot be opened is a failure, not an empty tree.
+    std::string problem = FileOpenProblem(argv[0]);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "trovex-cli dump: cannot open %s: %s\n", argv[0], problem.c_str());
+        return 1;
     }
     Dumper d;
     try {

@@ -3,12 +3,15 @@
 // --summary json, one JSON line after it); Ctrl+C stops the scan the way the
 // stop action does (the resume marker is kept). --files-from scans the files
 // of a list, so that a large archive can be shared out among several runs.
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "FileList.h"
 #include "QtPart.h"
@@ -37,6 +40,22 @@ public:
         }
     }
     bool Confirm(const std::string& text) override {
+        // A user at a terminal is asked; a script without --yes gets No.
+        if (!yes_ && ::isatty(STDIN_FILENO)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "%s\n(y/N) ", text.c_str());
+            std::fflush(stderr);
+            std::string answer;
+            for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';) answer += static_cast<char>(c);
+            std::string a;
+            for (char c : answer) {
+                auto u = static_cast<unsigned char>(c);
+                if (!std::isspace(u)) a += static_cast<char>(std::tolower(u));
+            }
+            bool yes = a == "y" || a == "yes";
+            std::fprintf(stderr, "-> %s\n", yes ? "Yes" : "No");
+            return yes;
+        }
         std::fprintf(stderr, "%s\n-> %s\n", text.c_str(), yes_ ? "Yes" : "No");
         return yes_;
     }

@@ -65,7 +65,7 @@ void tIconResEntry::SaveToStream(std::vector<std::uint8_t>& stream) {
     ByteView e = SliceOrThrow<eExeError>(v, GroupEntry, kGroupEntrySize, "an icon group entry");
     std::uint32_t size = e.U32(8);
     ViewOffset at = GetData();
-    if (at == kNil) throw eExeError("The icon image lies outside the resource section");
+    if (at == kNil) throw eExeError("The icon image lies before the start of the file");
     ByteView bits = SliceOrThrow<eExeError>(v, at, size, "the icon image");
     ByteWriter w(stream);
     w.U16(0).U16(1).U16(1).Bytes(e.Clip(0, 12)).U32(22).Bytes(bits);
@@ -106,7 +106,7 @@ void tCursorResEntry::SaveToStream(std::vector<std::uint8_t>& stream) {
     std::uint32_t size = e.U32(8);
     if (size < 4) throw eExeError("The cursor image is too small to hold its hot spot");
     ViewOffset at = GetData();
-    if (at == kNil) throw eExeError("The cursor image lies outside the resource section");
+    if (at == kNil) throw eExeError("The cursor image lies before the start of the file");
     ByteView image = SliceOrThrow<eExeError>(v, at, size, "the cursor image");
     ByteWriter w(stream);
     w.U16(0).U16(2).U16(1);
@@ -135,7 +135,7 @@ std::vector<tExeObjItem*>& tIconResourceList::GetItems() {
     if (built_) return Items;
     built_ = true;
     ByteView v = Image.View();
-    if (Data == kNil) throw eExeError("The group lies outside the resource section");
+    if (Data == kNil) throw eExeError("The group lies before the start of the file");
     std::uint16_t count = U16At<eExeError>(v, Data + 4, "a group directory");
     if (Image.DamagedGroups || count >= kMaxGroupEntries) {
         Image.DamagedGroups = true;
@@ -173,7 +173,7 @@ void tIconResource::SaveToStream(std::vector<std::uint8_t>& stream) {
     ByteView v = OwnerImage().View();
     auto& members = GetList()->GetItems();
     ViewOffset dir = GetData();
-    if (dir == kNil) throw eExeError("The group lies outside the resource section");
+    if (dir == kNil) throw eExeError("The group lies before the start of the file");
     ByteView head = SliceOrThrow<eExeError>(v, dir, 6, "a group directory");
     std::uint16_t count = head.U16(4);
     if (count > members.size())
@@ -218,19 +218,27 @@ void tStringResource::AssignTo(tStrings& target) {
     std::int64_t base = (static_cast<std::int64_t>(ResourceId()) - 1) * 16;
     for (int slot = 0; slot < 16; ++slot) {
         // Some tools leave out trailing empty slots: the table simply ends.
+        // A count that runs past the data ends it too: the strings before
+        // the damage are still good.
         if (r.AtEnd()) break;
         std::string text;
-        if (pe) {
-            std::uint16_t n = r.U16("a string table");
-            if (n == 0) continue;
-            text = Utf16LeToUtf8(r.Take(2ull * n, "a string table"));
-        } else {
-            std::uint8_t n = r.U8("a string table");
-            if (n == 0) continue;
-            ByteView b = r.Take(n, "a string table");
-            text = Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(b.Data()), b.Size()));
+        try {
+            if (pe) {
+                std::uint16_t n = r.U16("a string table");
+                if (n == 0) continue;
+                text = Utf16LeToUtf8(r.Take(2ull * n, "a string table"));
+            } else {
+                std::uint8_t n = r.U8("a string table");
+                if (n == 0) continue;
+                ByteView b = r.Take(n, "a string table");
+                text = Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(b.Data()), b.Size()));
+            }
+        } catch (const eExeError&) {
+            if (target.empty()) throw;
+            break;
         }
-        target.push_back(Format("%lld,  \"%s\"", static_cast<long long>(base + slot), text.c_str()));
+        // Texts may hold NUL characters; they are kept, not cut there.
+        target.push_back(std::to_string(base + slot) + ",  \"" + text + "\"");
     }
 }
 

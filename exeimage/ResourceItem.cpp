@@ -160,12 +160,10 @@ std::string tResourceItem::ResourceLookupName() {
 std::int64_t tResourceItem::GetOffset() {
     ByteView v = OwnerImage().View();
     if (IsPE()) {
-        // Groups are lists of their images but have data of their own: the
-        // position and size follow the directory's structure.
-        if (PEHasSubDirectories()) {
-            ViewOffset sub = PESubDirectory();
-            return static_cast<std::int64_t>(sub - OwnerImage().ResourceDirectory);
-        }
+        // Every list node, icon and cursor groups included, shows where its
+        // sub-directory lies within the resource directory.
+        if (IsList())
+            return U32At<eExeError>(v, PEEntry + 4, "a resource directory entry") & 0x7FFFFFFFu;
         return U32At<eExeError>(v, PEDataEntry(), "a resource data entry");
     }
     if (IsNE()) return static_cast<std::int64_t>(IsTypeLevel() ? NEType : NEName);
@@ -175,7 +173,7 @@ std::int64_t tResourceItem::GetOffset() {
 std::int64_t tResourceItem::GetSize() {
     ByteView v = OwnerImage().View();
     if (IsPE()) {
-        if (PEHasSubDirectories()) return -1;
+        if (IsList()) return -1;
         return U32At<eExeError>(v, PEDataEntry() + 4, "a resource data entry");
     }
     if (IsNE()) {
@@ -191,11 +189,15 @@ ViewOffset tResourceItem::GetData() {
     if (IsPE()) {
         std::uint32_t rva = U32At<eExeError>(v, PEDataEntry(), "a resource data entry");
         // The data's place in the file: its address relative to the section
-        // that holds the directory. An address below the section lies
-        // outside it (kNil: nothing there to read).
+        // that holds the directory. Packers move data below that section
+        // (into their own, earlier one); it is read where this places it as
+        // long as that is inside the file. Before the file's start there is
+        // nothing to read (kNil); the readers check the end.
         std::uint32_t base = OwnerImage().ResourceSectionAddress;
-        if (rva < base) return kNil;
-        return OwnerImage().ResourceDirectory + (rva - base);
+        ViewOffset dir = OwnerImage().ResourceDirectory;
+        if (rva >= base) return dir + (rva - base);
+        if (base - rva > dir) return kNil;
+        return dir - (base - rva);
     }
     if (IsNE()) {
         if (IsTypeLevel()) return NEType;
@@ -209,7 +211,7 @@ ByteView tResourceItem::Bytes() {
     if (size < 0) throw eExeError("ResourceItem is not a data entry");
     ViewOffset at = GetData();
     std::string what = "the data of resource \"" + GetName() + "\"";
-    if (at == kNil) throw eExeError(what + " lies outside the resource section");
+    if (at == kNil) throw eExeError(what + " lies before the start of the file");
     return SliceOrThrow<eExeError>(OwnerImage().View(), at, static_cast<std::uint64_t>(size), what);
 }
 

@@ -158,7 +158,8 @@ private:
             if (flags & ffChildPos) {
                 std::size_t typeAt = in_.Position();
                 std::uint8_t type = in_.U8("child position");
-                if (type == vaInt8 || type == vaInt16 || type == vaInt32) position = Integer(type);
+                // Any integer value, the 64-bit one included.
+                position = Integer(type);
                 if (!position)
                     throw eFormStreamError(Format(
                         "The child position at offset %zu is not an integer (value type %u)", typeAt, type));

@@ -7,6 +7,7 @@
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
 #include "exeimage/ResourceLanguage.h"
+#include "platform/FileView.h"
 #include "platform/FolderWalk.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -19,10 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool CreateFolder(const std::string& dir) {
+// Creates `dir` with its parents; empty when it exists now, else why not.
+std::string CreateFolder(const std::string& dir) {
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return fs::is_directory(dir, ec);
+    std::error_code probe;
+    if (fs::is_directory(dir, probe)) return "";
+    if (ec) return ec.message();
+    return "not a folder";
 }
 
 }  // namespace
@@ -59,11 +64,12 @@ void GrabEngine::Stop() {
 
 bool GrabEngine::ScanStart() {
     startComplete_ = false;
-    if (!settings_.HideWarn && !copyrightConfirmed_) {
+    // Asked once per run of the program, whichever window scans.
+    if (!settings_.HideWarn && !settings_.CopyrightConfirmed) {
         if (!host_.Confirm("Please keep in mind that using extracted images in your program(s)\nmight be a violation "
                            "of copyright or license agreements.\n\nDo you understand?"))
             return false;
-        copyrightConfirmed_ = true;
+        settings_.CopyrightConfirmed = true;
     }
     stats_ = GrabStats();
     written_.Clear();
@@ -91,11 +97,14 @@ bool GrabEngine::ScanStart() {
             for (char c = 'A'; c <= 'Z'; ++c) CreateFolder(JoinPath(*dir, std::string(1, c)));
         }
     }
-    std::error_code ec;
-    if (!fs::is_directory(settings_.IcoBmpDir, ec) || !fs::is_directory(settings_.WAVDir, ec)) {
+    for (const std::string* dir : {&settings_.IcoBmpDir, &settings_.WAVDir}) {
+        std::string problem = CreateFolder(*dir);
+        if (problem.empty()) continue;
+        // The folder and the system's reason, so the user knows what to fix.
         host_.ShowMessage(MessageKind::Error,
                           "Error creating the configured directories for you:\nplease check your settings and if the "
-                          "selected directories are accessible for you.");
+                          "selected directories are accessible for you.\n\n" +
+                              *dir + ": " + problem);
         return false;
     }
     settings_.StopFlag = false;
@@ -176,12 +185,14 @@ void GrabEngine::ScanEnd() {
     if (settings_.StopFlag) {
         log_.AddLine("(stopped at your request)");
         host_.ShowMessage(MessageKind::Information, "Stopped at your request !");
-    } else {
+    } else if (global_) {
         settings_.LastDirScanned.clear();
     }
     if (!singleFile_) settings_.CurrentFile.clear();
     try {
-        WriteSetting(key::LastDirScanned, settings_.LastDirScanned);
+        // Another kind of scan leaves an interrupted global search's marker
+        // as it was, so that search can still be resumed.
+        if (global_) WriteSetting(key::LastDirScanned, settings_.LastDirScanned);
         WriteSetting(key::LastSuccess, true);
     } catch (const IniWriteError& e) {
         host_.ShowMessage(MessageKind::Error, e.what());
@@ -193,6 +204,7 @@ void GrabEngine::ScanEnd() {
 
 void GrabEngine::ScanAll() {
     singleFile_ = false;
+    global_ = true;
     if (!settings_.LastDirScanned.empty()) {
         if (host_.Confirm("It seems as your last scanning process wasn't completed successfully\n(stopped in " +
                           settings_.LastDirScanned + " )." + "\n" + "Would you like to re-scan this directory?")) {
@@ -206,11 +218,21 @@ void GrabEngine::ScanAll() {
 
 void GrabEngine::ScanDir(const std::string& dir, bool recursive) {
     singleFile_ = false;
+    global_ = false;
     WalkList(dir, recursive);
 }
 
 void GrabEngine::ScanFile(const std::string& file) {
     singleFile_ = true;
+    global_ = false;
+    // A file that cannot be read is a failure, not an empty result.
+    std::string problem = FileOpenProblem(file);
+    if (!problem.empty()) {
+        settings_.CurrentFile.clear();
+        startComplete_ = false;
+        host_.ShowMessage(MessageKind::Error, "Cannot open the file " + file + ": " + problem);
+        return;
+    }
     settings_.CurrentFile = file;
     if (ScanStart()) {
         ProcessFile(file);
@@ -220,6 +242,7 @@ void GrabEngine::ScanFile(const std::string& file) {
 
 void GrabEngine::ScanFiles(const std::vector<std::string>& files) {
     singleFile_ = false;
+    global_ = false;
     RunScan([&] {
         for (const std::string& file : files) {
             if (settings_.StopFlag) break;
@@ -237,9 +260,13 @@ void GrabEngine::RunScan(const std::function<void()>& walk) {
     }
     try {
         walk();
+    } catch (const std::exception& e) {
+        // Whatever escapes the walk (memory running out while a huge folder
+        // is listed, say) ends the scan the normal way; it must never reach
+        // the window's event loop, which would end the program.
+        EndAfterError(e.what());
     } catch (...) {
-        ScanEnd();
-        throw;
+        EndAfterError("unknown error");
     }
     ScanEnd();
 }
@@ -260,6 +287,14 @@ void GrabEngine::WalkList(const std::string& list, bool recursive) {
     });
 }
 
+void GrabEngine::EndAfterError(const std::string& what) {
+    try {
+        Log("The scan ended early: " + what);
+    } catch (...) {
+        // With memory exhausted even the line may fail; the end still runs.
+    }
+}
+
 void GrabEngine::WalkSubTree(const std::string& dir) {
     if (settings_.StopFlag || IsPseudoFileSystem(dir)) return;
     ProcessFiles(dir);
@@ -271,13 +306,15 @@ void GrabEngine::WalkSubTree(const std::string& dir) {
 }
 
 void GrabEngine::ProcessFiles(const std::string& dir) {
-    if (!settings_.LastDirScanned.empty()) {
+    if (global_ && !settings_.LastDirScanned.empty()) {
         // Resuming: everything before the marked folder is passed over.
-        if (!EqualsNoCase(settings_.LastDirScanned, dir)) return;
+        // Paths compare exactly: on Linux /a/Photos and /a/photos are two
+        // folders.
+        if (settings_.LastDirScanned != dir) return;
         settings_.LastDirScanned.clear();
     }
     if (settings_.StopFlag) {
-        if (settings_.LastDirScanned.empty()) settings_.LastDirScanned = dir;
+        if (global_ && settings_.LastDirScanned.empty()) settings_.LastDirScanned = dir;
         return;
     }
     FolderEntries entries;
@@ -289,6 +326,7 @@ void GrabEngine::ProcessFiles(const std::string& dir) {
         if (!listed) {
             entries = ListFolder(dir);
             listed = true;
+            if (!entries.Problem.empty()) Log("Cannot read the folder " + dir + ": " + entries.Problem);
         }
         for (const std::string& name : entries.Files) {
             if (!MatchesMask(name, mask)) continue;
@@ -297,7 +335,7 @@ void GrabEngine::ProcessFiles(const std::string& dir) {
                 VisitFile(settings_.CurrentFile);
             }
             if (settings_.StopFlag) {
-                if (settings_.LastDirScanned.empty()) settings_.LastDirScanned = dir;
+                if (global_ && settings_.LastDirScanned.empty()) settings_.LastDirScanned = dir;
                 return;
             }
         }

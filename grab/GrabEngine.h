@@ -71,10 +71,13 @@ public:
     void WalkResources(tExeObjList* list);
 
 private:
-    // ScanStart, then `walk`, then ScanEnd (also when `walk` throws).
+    // ScanStart, then `walk`, then ScanEnd (also when `walk` throws, after
+    // logging why the walk ended early).
     void RunScan(const std::function<void()>& walk);
     void WalkList(const std::string& list, bool recursive);
     void WalkSubTree(const std::string& dir);
+    // Logs why the walk ended early.
+    void EndAfterError(const std::string& what);
     void ProcessFiles(const std::string& dir);
     // Logs, pumps, processes one file and pumps again.
     void VisitFile(const std::string& file);
@@ -92,7 +95,9 @@ private:
     OutputNames names_;
     bool startComplete_ = false;
     bool singleFile_ = false;
-    bool copyrightConfirmed_ = false;
+    // The resume marker belongs to the global search: only it skips
+    // folders by the marker, sets it on a stop and clears it at the end.
+    bool global_ = false;
 };
 
 // The hand-over points of the resource walk.

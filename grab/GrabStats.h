@@ -19,6 +19,9 @@ struct GrabStats {
     std::uint32_t WebFound = 0, WebSaved = 0;
     std::uint32_t OthersFound = 0, OthersSaved = 0;
     std::uint32_t MetafilesFound = 0;
+    // The running number of icon images and groups, counted whether or not
+    // icons are saved (converted icons are named by it); not in the summary.
+    std::uint32_t IconsNumbered = 0;
 
     // What the summary's last line counts: every kind but the metafiles,
     // which are only ever found inside other resources.

@@ -50,6 +50,9 @@ std::string DestinationPrefix(const AppSettings& settings, const std::string& na
             else if (c >= 0xE0) len = 3;
             else if (c >= 0xC0) len = 2;
             first = SafeFileName(name.substr(0, len));
+            // Letters share the upper-case folder the scan start creates
+            // (A ... Z): "about" goes to A, not to a second folder "a".
+            if (first[0] >= 'a' && first[0] <= 'z') first[0] = static_cast<char>(first[0] - 'a' + 'A');
         }
         return first.empty() ? std::string() : first + "/";
     }

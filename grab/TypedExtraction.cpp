@@ -79,15 +79,27 @@ void WritePicture(GrabEngine& engine, const std::string& target, ByteView bytes,
 // ---------------------------------------------------------------------------
 // Icons and cursors
 
-// An icon image drawn onto IcoBmpBG as a bitmap in the IcoBmpDir folder.
+// An icon image drawn onto IcoBmpBG as a bitmap in the IcoBmpDir folder,
+// named by the icon's running number. It is a bitmap found and saved: the
+// summary counts what was written where the user looks for it.
 void ConvertIcon(GrabEngine& engine, const Pixmap& icon, const std::string& name, std::uint32_t number) {
     AppSettings& s = engine.Settings();
+    GrabStats& stats = engine.Stats();
+    ++stats.BitmapsFound;
     std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
     Bytes bmp = EncodeBmp(IconToBitmap(icon, s.IcoBmpBG, s.Ico3D));
     std::string target = PrepareTarget(engine, s.IcoBmpDir, prefix, name, number, ".BMP");
     Sha256Digest digest;
     if (AlreadyWritten(engine, name, View(bmp), digest)) return;
     WritePicture(engine, target, View(bmp), digest);
+    ++stats.BitmapsSaved;
+}
+
+// The running number of an icon image or group; it counts in IconsFound
+// only when icons are saved.
+std::uint32_t NextIconNumber(GrabStats& stats, bool saved) {
+    if (saved) ++stats.IconsFound;
+    return ++stats.IconsNumbered;
 }
 
 // An icon image (type 3) or a cursor image (type 1), as a single-image
@@ -103,7 +115,7 @@ void ExtractIconImage(GrabEngine& engine, tResourceItem& item, std::string& name
     item.AssignTo(picture);
     preview.Show(picture.Image);
     GrabStats& stats = engine.Stats();
-    std::uint32_t number = cursor ? ++stats.CursorsFound : ++stats.IconsFound;
+    std::uint32_t number = cursor ? ++stats.CursorsFound : NextIconNumber(stats, save);
     if (save) {
         std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
         const std::string& folder = cursor ? s.CurDir : s.IcoDir;
@@ -336,7 +348,7 @@ void ExtractPackedIcon(GrabEngine& engine, tResourceItem& group) {
         images.front()->AssignTo(first);
         preview.Show(first.Image);
         GrabStats& stats = engine.Stats();
-        std::uint32_t number = ++stats.IconsFound;
+        std::uint32_t number = NextIconNumber(stats, s.SrchICO);
         if (s.SrchICO) {
             std::string prefix = DestinationPrefix(s, name, number, s.CurrentFile);
             std::string target = PrepareTarget(engine, s.IcoDir, prefix, name, number, ".ICO");

@@ -33,4 +33,9 @@ private:
     std::size_t size_ = 0;
 };
 
+// Why `path` cannot be opened for reading as a regular file (the system's
+// reason, or that it is a folder or some other kind of file); empty when it
+// can.
+std::string FileOpenProblem(const std::string& path);
+
 }  // namespace trovex

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "Text.h"
 
@@ -46,7 +48,10 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
 FolderEntries ListFolder(const std::string& folder) {
     FolderEntries out;
     DIR* d = ::opendir(folder.c_str());
-    if (!d) return out;
+    if (!d) {
+        out.Problem = std::strerror(errno);
+        return out;
+    }
     while (dirent* e = ::readdir(d)) {
         std::string name = e->d_name;
         if (name == "." || name == "..") continue;

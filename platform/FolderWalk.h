@@ -17,10 +17,11 @@ bool MatchesMask(std::string_view name, std::string_view mask);
 struct FolderEntries {
     std::vector<std::string> Folders;  // names of sub-folders (not symbolic links)
     std::vector<std::string> Files;    // names of regular files (links to files included)
+    std::string Problem;               // why the folder could not be read; empty when it was
 };
 
 // The entries of `folder`, each list sorted by name without regard to case.
-// An unreadable folder gives empty lists.
+// An unreadable folder gives empty lists and the system's reason.
 FolderEntries ListFolder(const std::string& folder);
 
 // Folders a walk never enters: /proc, /sys, /dev and /run hold pseudo files

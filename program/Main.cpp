@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
     QObject::connect(&instance, &trovex::SingleInstance::OpenRequested, &main, &trovex::TfrmMain::BrowseFile);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
-        if (splash) splash->close();
+        if (splash) splash->Dismiss();
     });
     main.show();
     main.activateWindow();

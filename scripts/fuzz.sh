@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (ASan + UBSan) into build-fuzz/ and
-# runs them.
+# runs them. An input that crashes a target is kept under fuzz/findings/.
 #   scripts/fuzz.sh smoke           each target for a short while (CI)
 #   scripts/fuzz.sh TARGET SECONDS  one target for as long as asked
 set -euo pipefail
@@ -18,6 +18,13 @@ run_target() {
   # Seeds: the checked-in ones and the files the seeding script names.
   local seeds=()
   [ -d "fuzz/seeds/$target" ] && seeds+=("fuzz/seeds/$target")
+  if [ "$target" = fuzz_pictures ]; then
+    # Small pictures of every format, made by our own encoders.
+    local pictures=build-fuzz/seeds-pictures
+    mkdir -p "$pictures"
+    build-fuzz/bin/picture_seeds "$pictures"
+    seeds+=("$pictures")
+  fi
   if [ "$target" = fuzz_exeimage ]; then
     # Real executables from Debian packages, as far as they are installed.
     local real=build-fuzz/seeds-real
@@ -31,9 +38,11 @@ run_target() {
     seeds+=("$real")
   fi
   echo "fuzz: $target for ${seconds}s"
+  mkdir -p fuzz/findings
   build-fuzz/bin/$target -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=1048576 \
-    -print_final_stats=1 "$corpus" "${seeds[@]}" 2>build-fuzz/$target.log || {
-      tail -n 60 build-fuzz/$target.log; return 1; }
+    -artifact_prefix="fuzz/findings/$target-" -print_final_stats=1 "$corpus" "${seeds[@]}" \
+    2>build-fuzz/$target.log || {
+      tail -n 60 build-fuzz/$target.log; echo "fuzz: $target failed; the input is in fuzz/findings/" >&2; return 1; }
   grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' build-fuzz/$target.log | tr '\n' ' '
   echo
 }
@@ -41,7 +50,10 @@ run_target() {
 if [ "$mode" = smoke ]; then
   targets=$(ls build-fuzz/bin | grep '^fuzz_' | grep -v '^fuzz_all$' || true)
   n=$(echo "$targets" | wc -w)
-  [ "$n" -gt 0 ] || exit 0
+  if [ "$n" -eq 0 ]; then
+    echo "fuzz: no fuzz target was built" >&2
+    exit 1
+  fi
   per=$(( 60 / n )); [ $per -ge 10 ] || per=10
   for t in $targets; do run_target "$t" "$per"; done
 else

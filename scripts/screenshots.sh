@@ -4,7 +4,7 @@
 # sample program Specimo and a few Windows programs that Debian ships.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --build build -j2 --target trovex-shots Specimo >/dev/null 2>&1 || cmake --build build -j2 --target trovex-shots
+cmake --build build -j2 --target trovex-shots specimo >/dev/null 2>&1 || cmake --build build -j2 --target trovex-shots
 work=$(mktemp -d)
 XPID=
 cleanup() {

@@ -98,6 +98,7 @@ struct AppSettings {
     std::string OpenFilter;      // filter of the file-open dialogs: description|masks|...
     std::string PendingScanDir;  // folder handed between the main window and a folder scan
     std::string CurrentFile;     // full path of the file being scanned
+    bool CopyrightConfirmed = false;  // the copyright reminder was answered Yes in this run
 
     bool operator==(const AppSettings&) const = default;
 };

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
-#include <QScrollArea>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 #include "ClipDisplay.h"
@@ -54,18 +54,28 @@ PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     img1_ = new QLabel(this);
     img1_->setObjectName(QStringLiteral("Img1"));
     img1_->setAlignment(Qt::AlignCenter);
+    // The picture follows the panel's size, never the other way round (a
+    // large picture would otherwise hold the splitter open).
+    img1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    img1_->setMinimumSize(1, 1);
     layout->addWidget(img1_, 1);
-    textArea_ = new QScrollArea(this);
-    textArea_->setWidgetResizable(true);
-    textArea_->setFrameShape(QFrame::NoFrame);
-    lblInfo_ = new QLabel(textArea_);
+    // Text previews wrap at the panel's width: a line that ran on beyond it
+    // would be cut, and a right-to-left line (Arabic, Hebrew) would start
+    // out of sight at the right. Each line keeps its own direction.
+    lblInfo_ = new QPlainTextEdit(this);
     lblInfo_->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblInfo_->setTextFormat(Qt::PlainText);
+    lblInfo_->setReadOnly(true);
+    lblInfo_->setFrameShape(QFrame::NoFrame);
+    lblInfo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    lblInfo_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    lblInfo_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lblInfo_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    textArea_->setWidget(lblInfo_);
-    layout->addWidget(textArea_, 1);
-    textArea_->hide();
+    // It reads as a label on the panel, not as a field to type into.
+    QPalette pal = lblInfo_->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    lblInfo_->setPalette(pal);
+    layout->addWidget(lblInfo_, 1);
+    lblInfo_->hide();
 
     // The clip is drawn over the whole panel at (2, 2); the player's
     // buttons sit 40 pixels above its bottom, centred.
@@ -76,11 +86,6 @@ PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     mplayer_ = new MediaPlayerBar(this);
     mplayer_->SetPlayer(player_);
     mplayer_->hide();
-}
-
-void PreviewPanel::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    PlaceMedia();
 }
 
 void PreviewPanel::PlaceMedia() {
@@ -111,7 +116,7 @@ void PreviewPanel::ClearPreview() {
     display_->hide();
     mplayer_->hide();
     lblInfo_->clear();
-    textArea_->hide();
+    lblInfo_->hide();
     img1_->clear();
     img1_->show();
     picture_ = QImage();
@@ -124,13 +129,37 @@ void PreviewPanel::ShowPicture(const QImage& image) {
         img1_->clear();
         return;
     }
-    QPixmap pm = QPixmap::fromImage(image);
-    // Large pictures are shrunk to the panel; small ones keep their pixels.
-    QSize room = img1_->size().isValid() && img1_->width() > 16 ? img1_->size() : QSize(400, 400);
+    img1_->show();
+    FitPicture();
+}
+
+QSize PreviewPanel::PictureRoom() const {
+    // The panel's inside, not the label's current size: the label may still
+    // have the size of what it showed before (a text preview, a hidden
+    // state) until the layout runs again.
+    QMargins m = layout()->contentsMargins();
+    QSize room = contentsRect().marginsRemoved(m).size();
+    return room.width() > 16 && room.height() > 16 ? room : QSize(400, 400);
+}
+
+void PreviewPanel::FitPicture() {
+    if (picture_.isNull()) return;
+    // A picture that fits is shown at its own size, pixel for pixel; a
+    // larger one is shrunk to the room there is, always from the original.
+    QPixmap pm = QPixmap::fromImage(picture_);
+    QSize room = PictureRoom();
     if (pm.width() > room.width() || pm.height() > room.height())
         pm = pm.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     img1_->setPixmap(pm);
-    img1_->show();
+}
+
+QSize PreviewPanel::ShownPictureSize() const { return img1_->pixmap().size(); }
+
+void PreviewPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    PlaceMedia();
+    // The splitter moved or the window changed size.
+    if (!picture_.isNull() && !img1_->isHidden()) FitPicture();
 }
 
 bool PreviewPanel::ShowFile(const QString& path) {
@@ -162,8 +191,8 @@ bool PreviewPanel::ShowFile(const QString& path) {
     case PreviewKind::Text: {
         if (!QFileInfo(path).isFile()) break;
         img1_->hide();
-        lblInfo_->setText(TextPreviewOf(path));
-        textArea_->show();
+        lblInfo_->setPlainText(TextPreviewOf(path));
+        lblInfo_->show();
         shown_ = kind;
         return true;
     }
@@ -178,7 +207,7 @@ bool PreviewPanel::ShowFile(const QString& path) {
 }
 
 bool PreviewPanel::PictureVisible() const { return !img1_->isHidden() && !picture_.isNull(); }
-bool PreviewPanel::TextVisible() const { return !textArea_->isHidden(); }
-QString PreviewPanel::Text() const { return lblInfo_->text(); }
+bool PreviewPanel::TextVisible() const { return !lblInfo_->isHidden(); }
+QString PreviewPanel::Text() const { return lblInfo_->toPlainText(); }
 
 }  // namespace trovex

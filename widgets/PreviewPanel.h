@@ -9,7 +9,7 @@
 #include "PreviewKind.h"
 
 class QLabel;
-class QScrollArea;
+class QPlainTextEdit;
 
 namespace trovex {
 
@@ -40,6 +40,8 @@ public:
     bool TextVisible() const;
     QString Text() const;
     QImage Picture() const { return picture_; }
+    // The size the picture is drawn at now.
+    QSize ShownPictureSize() const;
     ClipPlayer& Player() const { return *player_; }
     ClipDisplay& Display() const { return *display_; }
     MediaPlayerBar& PlayerBar() const { return *mplayer_; }
@@ -48,11 +50,13 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize PictureRoom() const;
+    void FitPicture();
     bool ShowMedia(const QString& path);
     void PlaceMedia();
+
     QLabel* img1_;
-    QLabel* lblInfo_;
-    QScrollArea* textArea_;
+    QPlainTextEdit* lblInfo_;
     ClipPlayer* player_;
     ClipDisplay* display_;
     MediaPlayerBar* mplayer_;

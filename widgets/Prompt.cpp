@@ -29,11 +29,46 @@ void Tell(QWidget* parent, PromptKind kind, const QString& text) {
         Handler()(kind, text);
         return;
     }
-    switch (kind) {
-    case PromptKind::Error: QMessageBox::critical(parent, QStringLiteral("Error"), text); break;
-    case PromptKind::Warning: QMessageBox::warning(parent, QStringLiteral("Warning"), text); break;
-    default: QMessageBox::information(parent, QStringLiteral("Information"), text); break;
+    MakeMessageBox(parent, kind, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, const QString& text) {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QString title = QStringLiteral("Information");
+    if (kind == PromptKind::Error) {
+        icon = QMessageBox::Critical;
+        title = QStringLiteral("Error");
+    } else if (kind == PromptKind::Warning) {
+        icon = QMessageBox::Warning;
+        title = QStringLiteral("Warning");
     }
+    auto box = std::make_unique<QMessageBox>(icon, title, text, QMessageBox::Ok, parent);
+    // A label shows a tab as one blank, so tabbed columns need a table.
+    if (text.contains(QLatin1Char('\t'))) {
+        box->setTextFormat(Qt::RichText);
+        box->setText(TabbedTextAsTable(text));
+    }
+    return box;
+}
+
+QString TabbedTextAsTable(const QString& text) {
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        html += QStringLiteral("<tr>");
+        if (tab < 0) {
+            QString cell = line.isEmpty() ? QStringLiteral("&nbsp;") : line.toHtmlEscaped();
+            html += QStringLiteral("<td colspan=\"2\" style=\"white-space:pre\">") + cell + QStringLiteral("</td>");
+        } else {
+            qsizetype value = tab;
+            while (value < line.size() && line[value] == QLatin1Char('\t')) ++value;
+            html += QStringLiteral("<td style=\"white-space:pre\">") + line.left(tab).toHtmlEscaped() +
+                    QStringLiteral("&nbsp;&nbsp;</td><td style=\"white-space:pre\">") +
+                    line.mid(value).toHtmlEscaped() + QStringLiteral("</td>");
+        }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
 }
 
 void Tell(QWidget* parent, PromptKind kind, const QString& text, const QString& title, bool plain) {

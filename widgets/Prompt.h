@@ -4,8 +4,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include <QMessageBox>
 #include <QString>
 
 #include "grab/GrabHost.h"
@@ -37,5 +39,12 @@ void SetTextPromptHandler(TextPromptHandler handler);
 // Asks for a line of text, `value` being the text offered; false when the
 // user cancels (`value` is then left alone).
 bool AskText(QWidget* parent, const QString& title, const QString& label, QString& value);
+
+// The message box Tell shows. A text with tabs (the scan's summary) is laid
+// out as a table: its columns line up and no line wraps.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, PromptKind kind, const QString& text);
+// Lines of "label<tabs>value" as rich text: one table row per line, the
+// label in the first column, lines without a tab across both.
+QString TabbedTextAsTable(const QString& text);
 
 }  // namespace trovex

@@ -10,8 +10,13 @@
 namespace trovex {
 
 void WriteWindowPlacement(IniFile& ini, std::string_view section, const QWidget& window) {
-    QRect r = window.geometry();
+    QRect r = window.isMaximized() || window.isMinimized() ? window.normalGeometry() : window.geometry();
+    if (!r.isValid()) r = window.geometry();
     QString pos = QStringLiteral("%1,%2,%3,%4").arg(r.left()).arg(r.top()).arg(r.right() + 1).arg(r.bottom() + 1);
+    int showCmd = window.isMinimized() ? 2 : window.isMaximized() ? 3 : 1;
+    ini.WriteInteger(section, "Flags", 0);
+    ini.WriteInteger(section, "ShowCmd", showCmd);
+    ini.WriteString(section, "MinMaxPos", "-1,-1,-1,-1");
     ini.WriteString(section, "NormPos", pos.toStdString());
     ini.WriteInteger(section, "PixelsPerInch", window.logicalDpiY());
 }

@@ -1,5 +1,8 @@
-// A window's position in a settings section, with the keys the original
-// layout storage used: NormPos as "left,top,right,bottom" and PixelsPerInch.
+// A window's position in a settings section, with the five keys of a
+// placement section: Flags, ShowCmd (1 normal, 2 minimised, 3 maximised),
+// MinMaxPos (the minimised and maximised positions, -1 when not known),
+// NormPos as "left,top,right,bottom" of the normal position, and
+// PixelsPerInch.
 #pragma once
 
 #include <string_view>

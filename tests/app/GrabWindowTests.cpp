@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QAudioDevice>
-#include <QElapsedTimer>
+#include <QLabel>
 #include <QListView>
 #include <QMediaDevices>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include "AppFixture.h"
@@ -24,43 +29,36 @@
 namespace trovex::test {
 namespace {
 
-TEST(GrabWindow, LogListMirrorsTheCapAndStaysFast) {
+// How fast the list takes its lines is measured by bench/gui_bench.sh; here
+// what it holds.
+TEST(GrabWindow, LogListMirrorsTheCapOutsideAndDuringAScan) {
     AppFixture f;
     TfrmGrab grab;
     grab.resize(800, 500);
     grab.show();
     ScanLog& log = grab.Engine().Lines();
-    QElapsedTimer t;
-    t.start();
     for (int i = 0; i < 30005; ++i) log.AddLine("line " + std::to_string(i));
     grab.ProcessMessages();
-    qint64 ms = t.elapsed();
     // The list never holds more than 30001 lines; the oldest went first.
     ASSERT_EQ(grab.LogModel().rowCount(), 30001);
     EXPECT_EQ(log.Lines().size(), 30001u);
     EXPECT_EQ(grab.LogModel().Line(0), "line 4");
     EXPECT_EQ(grab.LogModel().Line(30000), "line 30004");
-    // 30005 lines with trimming and scrolling in well under the time of a
-    // scan that produces them (a scan of real files takes minutes).
-    EXPECT_LT(ms, 5000) << ms << " ms";
-    std::printf("30005 log lines added, trimmed and scrolled in %lld ms\n", static_cast<long long>(ms));
     log.Clear();
     EXPECT_EQ(grab.LogModel().rowCount(), 0);
 
-    // The same during a scan, with the event pump (and its scrolling) after
-    // every other line, as a scan of small files does it.
+    // During a scan the lines reach the list in batches at the event pumps;
+    // what it holds at the end is the same.
     grab.SetScanning(true);
-    t.restart();
     for (int i = 0; i < 31000; ++i) {
         log.AddLine("scan " + std::to_string(i));
         if (i % 2 == 1) grab.ProcessMessages();
     }
-    ms = t.elapsed();
+    EXPECT_GE(grab.PumpCount(), 1);
     grab.SetScanning(false);
     ASSERT_EQ(grab.LogModel().rowCount(), 30001);
     EXPECT_EQ(grab.LogModel().Line(0), "scan 999");
-    EXPECT_LT(ms, 20000) << ms << " ms";
-    std::printf("31000 log lines with 15500 event pumps in %lld ms\n", static_cast<long long>(ms));
+    EXPECT_EQ(grab.LogModel().Line(30000), "scan 30999");
 }
 
 // A .CUR file: the icon directory (type 2, hot spot in the entry) and one
@@ -159,6 +157,74 @@ TEST(GrabWindow, PreviewByExtension) {
     grab.RunPreview();
     EXPECT_FALSE(panel.PictureVisible());
     grab.SetScanning(false);
+}
+
+TEST(GrabWindow, SnapshotsShowAtTheirOwnSizeAndRefitWhenTheSplitterMoves) {
+    AppFixture f;
+    std::string txt = f.dir.Write("out/t.Txt", "text\n");
+    std::string dlg = f.dir.Write("out/d.DLG", "DIALOG");
+    f.dir.Write("out/d.BMP", EncodeBmp(Pixmap(300, 200, 0xFF00FF00)));
+    TfrmGrab grab;
+    grab.resize(1200, 600);
+    grab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grab));
+    auto preview = [&](const std::string& path) {
+        grab.LogAdded("writing " + path + " ..", false);
+        grab.LogList().setCurrentIndex(grab.LogModel().index(grab.LogModel().rowCount() - 1));
+        grab.RunPreview();
+        QCoreApplication::processEvents();
+    };
+    auto shown = [&] { return grab.findChild<QLabel*>(QStringLiteral("Img1"))->pixmap().size(); };
+    auto* splitter = grab.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    ASSERT_TRUE(splitter);
+    splitter->setSizes({700, 500});
+    QCoreApplication::processEvents();
+    // After a text preview the snapshot still fits: pixel for pixel.
+    preview(txt);
+    preview(dlg);
+    EXPECT_EQ(shown(), QSize(300, 200));
+    // A narrow panel shrinks it, keeping its shape; a wide one brings back
+    // the original size, not a blown-up copy of the shrunk one.
+    splitter->setSizes({1050, 150});
+    QCoreApplication::processEvents();
+    EXPECT_LE(shown().width(), 150);
+    EXPECT_NEAR(shown().width() * 2.0 / 3.0, shown().height(), 2.0) << shown().width() << "x" << shown().height();
+    splitter->setSizes({600, 600});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), QSize(300, 200));
+}
+
+TEST(GrabWindow, TextPreviewCutsNoLineRightToLeftOnesIncluded) {
+    AppFixture f;
+    // A long Hebrew line, a short Arabic one, a long unbroken run of hex
+    // digits (as in form texts).
+    const std::string hebrew = "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d \xd7\xa2\xd7\x95\xd7\x9c\xd7\x9d ";
+    std::string longHebrew;
+    for (int i = 0; i < 8; ++i) longHebrew += hebrew;
+    std::string txt = f.dir.Write("out/t.Txt", "Hello\n" + longHebrew + "\n\xd8\xa7\xd9\x84\xd8\xb3\xd9\x84\xd8\xa7\xd9\x85\n" +
+                                                   std::string(96, 'A') + "\n");
+    PreviewPanel panel;
+    panel.resize(250, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    ASSERT_TRUE(panel.ShowFile(QString::fromStdString(txt)));
+    QCoreApplication::processEvents();
+    auto* text = panel.findChild<QPlainTextEdit*>(QStringLiteral("lblInfo"));
+    ASSERT_TRUE(text);
+    const int width = text->viewport()->width();
+    ASSERT_GT(width, 100);
+    // Every line of every paragraph lies inside the visible width.
+    int lines = 0;
+    for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next()) {
+        QTextLayout* layout = b.layout();
+        for (int i = 0; i < layout->lineCount(); ++i, ++lines) {
+            QRectF r = layout->lineAt(i).naturalTextRect();
+            EXPECT_GE(r.left(), 0.0) << b.text().toStdString();
+            EXPECT_LE(r.right(), width) << b.text().toStdString();
+        }
+    }
+    EXPECT_GT(lines, 4);  // the long lines wrapped
+    EXPECT_EQ(text->horizontalScrollBar()->maximum(), 0);
 }
 
 // The preview plays a clip it finds in the log (at its natural size from

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QListView>
 #include <QMdiArea>
@@ -21,6 +25,7 @@
 #include "app/WindowFactory.h"
 #include "platform/IniFile.h"
 #include "settings/AppSettings.h"
+#include "widgets/PreviewPanel.h"
 
 namespace trovex::test {
 namespace {
@@ -62,7 +67,11 @@ TEST(MainWindow, ActionStatesBeforeDuringAndAfterAScan) {
             EXPECT_EQ(main.Button("siStop")->toolTip(), "stop the current scanning process");
             EXPECT_EQ(main.Button("siScanAll")->defaultAction(), grab->ScanAllAction());
             EXPECT_FALSE(main.Button("siScanAll")->isEnabled());
-            EXPECT_FALSE(grab->LogList().isEnabled());
+            // The buttons keep their pictures while they serve the scan.
+            for (const char* name : {"siScanAll", "siScanDir", "siScanFile", "siStop"})
+                EXPECT_FALSE(main.Button(name)->icon().isNull()) << name;
+            // The log stays readable (not greyed) while the scan runs.
+            EXPECT_TRUE(grab->LogList().isEnabled());
             // The scan's status hint is in the main window's status bar.
             EXPECT_TRUE(main.statusBar()->currentMessage().startsWith("Scanning "))
                 << main.statusBar()->currentMessage().toStdString();
@@ -98,6 +107,7 @@ TEST(MainWindow, ActionStatesBeforeDuringAndAfterAScan) {
 TEST(MainWindow, StopAsksAndAnswerNoKeepsScanning) {
     AppFixture f;
     std::string folder = ScanFolder(f.dir);
+    IniFile(f.ini).WriteString("Config", "SrchDir", folder);
     TfrmMain main;
     int asked = 0;
     QObject::connect(&main, &TfrmMain::JobWindowReady, &main, [&](QWidget* child) {
@@ -112,12 +122,12 @@ TEST(MainWindow, StopAsksAndAnswerNoKeepsScanning) {
             EXPECT_TRUE(Settings().StopFlag);
         });
     });
-    Settings().PendingScanDir = folder;
-    main.StartJob(TfrmMain::Job::ScanDir);
+    main.StartJob(TfrmMain::Job::ScanAll);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(f.Saw(PromptKind::Information, "Stopped at your request !"));
     ASSERT_TRUE(main.Grab());
     EXPECT_EQ(main.Grab()->LogModel().Line(main.Grab()->LogModel().rowCount() - 1), "(stopped at your request)");
+    // The global search keeps where it stopped, for the next one to resume.
     EXPECT_FALSE(IniFile(f.ini).ReadString("Config", "LastDirScanned", "").empty());
 }
 
@@ -148,16 +158,20 @@ TEST(MainWindow, ClosingDuringAScanStopsItAndClosesAfterwards) {
     EXPECT_EQ(IniFile(f.ini).ReadString("MainProperties\\TfrmMain.ResHist", "Item_0", ""), folder);
 }
 
-TEST(RecentScans, MoveToTopIgnoringCaseAndTwelveEntries) {
+TEST(RecentScans, MoveToTopTwelveEntriesAndPathsCompareExactly) {
     RecentScans recent;
     for (int i = 0; i < 14; ++i) recent.Add(QStringLiteral("/data/d%1").arg(i));
     ASSERT_EQ(recent.Entries().size(), 12);
     EXPECT_EQ(recent.Entries().first(), "/data/d13");
     EXPECT_EQ(recent.Entries().last(), "/data/d2");  // d0 and d1 dropped
-    recent.Add(QStringLiteral("/DATA/D5"));
+    recent.Add(QStringLiteral("/data/d5"));
     EXPECT_EQ(recent.Entries().size(), 12);
-    EXPECT_EQ(recent.Entries().first(), "/DATA/D5");
-    EXPECT_EQ(recent.Entries().count(QStringLiteral("/data/d5")), 0);
+    EXPECT_EQ(recent.Entries().first(), "/data/d5");
+    EXPECT_EQ(recent.Entries().count(QStringLiteral("/data/d5")), 1);
+    // Another folder on Linux: listed beside it, not merged into it.
+    recent.Add(QStringLiteral("/DATA/D5"));
+    EXPECT_EQ(recent.Entries().mid(0, 2), (QStringList{"/DATA/D5", "/data/d5"}));
+    EXPECT_EQ(recent.Entries().last(), "/data/d3");
     recent.Add(QString());
     EXPECT_EQ(recent.Entries().first(), "/DATA/D5");
 
@@ -166,8 +180,9 @@ TEST(RecentScans, MoveToTopIgnoringCaseAndTwelveEntries) {
     ini.WriteString("MainProperties\\TfrmMain.ResHist", "Item_40", "stale");
     recent.Save(ini, "MainProperties\\TfrmMain.ResHist");
     EXPECT_EQ(ini.ReadString("MainProperties\\TfrmMain.ResHist", "Item_0", ""), "/DATA/D5");
-    EXPECT_EQ(ini.ReadString("MainProperties\\TfrmMain.ResHist", "Item_11", ""), "/data/d2");
+    EXPECT_EQ(ini.ReadString("MainProperties\\TfrmMain.ResHist", "Item_11", ""), "/data/d3");
     EXPECT_FALSE(ini.ValueExists("MainProperties\\TfrmMain.ResHist", "Item_40"));
+    // Both entries come back at the next start.
     RecentScans back;
     back.Load(ini, "mainproperties\\tfrmmain.reshist");
     EXPECT_EQ(back.Entries(), recent.Entries());
@@ -250,6 +265,81 @@ TEST(MainWindow, WindowsOfOtherFoldersComeFromTheFactory) {
     EXPECT_EQ(windows.organizers, 2);
     EXPECT_EQ(IniFile(f.ini).ReadString("Config", "LastDstDir", ""), "/pictures/1");
     main.SetWindowFactory(nullptr);
+}
+
+// Closes the modal dialog that the next call opens, as a user who cancels.
+void CancelNextDialog() {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+TEST(MainWindow, CancellingAChooserKeepsThePreviousScansLogAndPreview) {
+    AppFixture f;
+    std::string folder = ScanFolder(f.dir);
+    TfrmMain main;
+    main.show();
+    Settings().PendingScanDir = folder;
+    main.StartJob(TfrmMain::Job::ScanDir);
+    TfrmGrab* grab = main.Grab();
+    ASSERT_TRUE(grab);
+    ASSERT_GT(grab->LogModel().rowCount(), 3);
+    EXPECT_EQ(grab->LogModel().Line(grab->LogModel().rowCount() - 1), "Finished !");
+    // The user looks at a file the scan wrote.
+    std::string written = f.dir.Write("out/notes.Txt", "kept in view\n");
+    grab->LogAdded("writing " + written + " ..", false);
+    const int rows = grab->LogModel().rowCount();
+    grab->LogList().setCurrentIndex(grab->LogModel().index(rows - 1));
+    grab->RunPreview();
+    ASSERT_TRUE(grab->Preview().TextVisible());
+    const QString previewed = grab->Preview().Text();
+    for (TfrmMain::Job job : {TfrmMain::Job::ScanDir, TfrmMain::Job::ScanFile}) {
+        CancelNextDialog();
+        main.StartJob(job);
+        ASSERT_EQ(main.Grab(), grab);
+        EXPECT_EQ(grab->LogModel().rowCount(), rows);
+        EXPECT_EQ(grab->LogModel().Line(rows - 2), "Finished !");
+        EXPECT_TRUE(grab->Preview().TextVisible());
+        EXPECT_EQ(grab->Preview().Text(), previewed);
+        EXPECT_EQ(main.Area()->subWindowList().size(), 1);
+    }
+    EXPECT_EQ(main.Recent().Entries(), QStringList{QString::fromStdString(folder)});
+    // The next scan that starts empties the list as always.
+    Settings().PendingScanDir = folder + "/sub";
+    main.StartJob(TfrmMain::Job::ScanDir);
+    EXPECT_LT(main.Grab()->LogModel().rowCount(), rows);
+}
+
+TEST(MainWindow, ALogFileThatCannotBeCreatedRefusesTheScanAndLeavesTheWindowIdle) {
+    AppFixture f;
+    IniFile(f.ini).WriteBool("Config", "LogFile", true);
+    std::string folder = ScanFolder(f.dir);
+    // A folder where the log file should be.
+    std::filesystem::create_directories(f.home + "Trovex.LOG");
+    TfrmMain main;
+    main.show();
+    Settings().PendingScanDir = folder;
+    main.StartJob(TfrmMain::Job::ScanDir);
+    EXPECT_TRUE(f.Saw(PromptKind::Error, QString::fromStdString("Cannot create the log file " + f.home + "Trovex.LOG: ")));
+    EXPECT_FALSE(f.Saw(PromptKind::Information, "Finished!"));
+    TfrmGrab* grab = main.Grab();
+    ASSERT_TRUE(grab);
+    EXPECT_FALSE(grab->Scanning());
+    EXPECT_TRUE(Settings().StopFlag);
+    EXPECT_TRUE(grab->ScanAllAction()->isEnabled());
+    EXPECT_TRUE(grab->ScanDirAction()->isEnabled());
+    EXPECT_FALSE(grab->StopAction()->isEnabled());
+    for (const char* name : kFrameJobBound) EXPECT_TRUE(main.Action(name)->isEnabled()) << name;
+    EXPECT_EQ(main.Button("siStop")->defaultAction(), main.Action("aStop"));
+    // Nothing was scanned; the crash marker is not left behind.
+    for (int i = 0; i < grab->LogModel().rowCount(); ++i)
+        EXPECT_FALSE(grab->LogModel().Line(i).startsWith("processing")) << grab->LogModel().Line(i).toStdString();
+    EXPECT_TRUE(IniFile(f.ini).ReadBool("Config", "LastSuccess", true));
 }
 
 TEST(MainWindow, ShortYearWidened) {

@@ -2,6 +2,7 @@
 // fields changed for one run with --set, and Ctrl+C as the stop action.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -71,6 +72,62 @@ TEST(CliGrab, SetChangesAFieldForThisRunOnly) {
     out = s.Run("--all --set WAVDir=/proc/trovex-sounds", &status);
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("Error creating the configured directories for you:"), std::string::npos) << out;
+    // A file that is not there: no scan, a message naming it.
+    out = s.Run("--file '" + (s.dir / "scan/gone.exe") + "'", &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("Cannot open the file " + (s.dir / "scan/gone.exe") + ": No such file or directory\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Finished"), std::string::npos) << out;
+}
+
+// Runs the tool with a terminal as its standard input, answering `answer`
+// to the first question; returns everything the terminal showed.
+std::string RunAtTerminal(const GrabSetup& s, const std::string& answer, int* status) {
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid == 0) {
+        setenv("TROVEX_HOME", (s.dir.Path() + "/").c_str(), 1);
+        execl(kCli.c_str(), kCli.c_str(), "grab", "--ini", s.ini.c_str(), "--all", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string seen;
+    bool answered = false;
+    char buf[1024];
+    for (;;) {
+        ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;  // EIO once the tool has ended
+        seen.append(buf, static_cast<std::size_t>(n));
+        if (!answered && seen.find("(y/N) ") != std::string::npos) {
+            std::string line = answer + "\n";
+            EXPECT_EQ(write(master, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+            answered = true;
+        }
+    }
+    close(master);
+    int raw = 0;
+    waitpid(pid, &raw, 0);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return seen;
+}
+
+TEST(CliGrab, WithoutYesAUserAtATerminalIsAsked) {
+    GrabSetup s;
+    IniFile(s.ini).WriteBool("Config", "HideWarn", false);
+    int status = -1;
+    std::string shown = RunAtTerminal(s, "y", &status);
+    EXPECT_EQ(status, 0) << shown;
+    EXPECT_NE(shown.find("Do you understand?\r\n(y/N) y\r\n-> Yes"), std::string::npos) << shown;
+    EXPECT_TRUE(std::filesystem::exists(s.dir / "out/DATA.BIN"));
+    std::filesystem::remove(s.dir / "out/DATA.BIN");
+    shown = RunAtTerminal(s, "no", &status);
+    EXPECT_EQ(status, 1) << shown;
+    EXPECT_NE(shown.find("-> No"), std::string::npos) << shown;
+    EXPECT_FALSE(std::filesystem::exists(s.dir / "out/DATA.BIN"));
+    // Without a terminal nobody is asked: No, as before.
+    std::string out = s.Run("--all </dev/null", &status);
+    EXPECT_EQ(status, 1) << out;
+    EXPECT_NE(out.find("Do you understand?\n-> No"), std::string::npos) << out;
 }
 
 TEST(CliGrab, ResourcesAreTakenInThePreferredLanguage) {

@@ -187,6 +187,28 @@ TEST(StringLines, PeTableNumbersAndUtf8) {
     EXPECT_EQ(lines, (tStrings{"1,  \"Gr\xC3\xBC\xC3\x9F \"quoted\"\""}));
 }
 
+TEST(StringLines, NulCharactersAreKeptAndACutTableKeepsWhatCameBefore) {
+    TempDir dir;
+    const std::string withNul("a\0b", 3);
+    // PE and NE alike: a text with a NUL in it is one whole line.
+    Bytes pe = test::MakeStringTable({"x", withNul});
+    Bytes ne = test::MakeStringTable({"x", withNul}, false);
+    // The count of the third slot promises 5 characters; 2 are there.
+    Bytes cut = test::MakeStringTable({"One", "Two", "Three"});
+    cut.resize(2 + 6 + 2 + 6 + 2 + 4);
+    PeBuilder b;
+    b.Add(6u, 1u, pe).Add(6u, 2u, cut);
+    tExeImage peImage(dir.Write("x.exe", b.Build()));
+    tExeImage neImage(dir.Write("x16.exe", test::NeBuilder().Add(6u, 1u, ne).Build()));
+    tStrings lines;
+    Res(peImage.GetResources()->Item(0)->Child(0))->AssignTo(lines);
+    EXPECT_EQ(lines, (tStrings{"0,  \"x\"", "1,  \"" + withNul + "\""}));
+    Res(neImage.GetResources()->Item(0)->Child(0))->AssignTo(lines);
+    EXPECT_EQ(lines, (tStrings{"0,  \"x\"", "1,  \"" + withNul + "\""}));
+    Res(peImage.GetResources()->Item(0)->Child(1))->AssignTo(lines);
+    EXPECT_EQ(lines, (tStrings{"16,  \"One\"", "17,  \"Two\""}));
+}
+
 TEST(MenuLines, NestedPopupsSeparatorsAndEnds) {
     using test::MenuItem;
     std::vector<MenuItem> menu = {

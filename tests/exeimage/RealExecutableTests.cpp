@@ -47,7 +47,6 @@ TEST(RealExecutables, LaunchersReadCleanly) {
         {"/usr/lib/python3/dist-packages/distlib/t64.exe", true, 7},
     };
     test::TempDir dir;
-    bool icotool = test::HaveTool("icotool");
     for (const auto& c : cases) {
         std::string path = RealExecutable(c.path);
         if (path.empty()) GTEST_SKIP() << c.path << " is not installed (python3-distlib)";
@@ -68,14 +67,14 @@ TEST(RealExecutables, LaunchersReadCleanly) {
         image.ResourceList->GetItems().back()->Child(1)->Child(0)->AssignLVTable(cells, text);
         ASSERT_GE(cells.size(), 6u);
         EXPECT_EQ(cells[0], ".text");
-        if (icotool) {
+        test::WithTool("icotool", "icoutils", [&] {
             std::string ico = dir.Write("group.ico", group->FileImage());
             std::string listed = test::RunCommand("icotool -l '" + ico + "' 2>&1");
             int lines = 0;
             for (char ch : listed) lines += ch == '\n';
             EXPECT_EQ(lines, c.iconImages) << listed;
             EXPECT_EQ(listed.find("error"), std::string::npos) << listed;
-        }
+        });
     }
 }
 

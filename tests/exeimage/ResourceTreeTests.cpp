@@ -3,6 +3,7 @@
 
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "platform/ByteWriter.h"
 #include "tests/support/ExeBuilder.h"
 #include "tests/support/TempDir.h"
 
@@ -89,8 +90,49 @@ TEST(PeResources, IconImagesAreReachedOnlyThroughTheirGroups) {
     EXPECT_TRUE(group->IsList());
     EXPECT_EQ(Names(group->GetList()),
               (std::vector<std::string>{"32 X 32 16 Colors", "16 X 16 16 Colors", "48 X 48 0 Colors"}));
-    // The group itself keeps its data: the directory of 3 entries.
-    EXPECT_EQ(group->GetSize(), 6 + 3 * 14);
+    // As every list node, the group shows its sub-directory's place in the
+    // resource directory and no size; its file image still comes from its
+    // data, the group directory of 3 entries.
+    std::uint32_t entryOffset = image.View().U32(Res(group)->PEEntry + 4);
+    ASSERT_TRUE(entryOffset & 0x80000000u);
+    EXPECT_EQ(group->GetOffset(), entryOffset & 0x7FFFFFFFu);
+    EXPECT_EQ(group->GetSize(), -1);
+    EXPECT_EQ(image.View().U16(group->GetData() + 4), 3u);
+    EXPECT_EQ(group->FileImage().size(), 6 + 3 * 16 + i1.size() + i2.size() + i3.size());
+}
+
+TEST(PeResources, DataBeforeTheResourceSectionIsReadWhereItLies) {
+    // Packed files keep some resources (manifests, most often) in the
+    // packer's section, below the resource section's address.
+    TempDir dir;
+    PeBuilder b;
+    b.ExtraSections = {".packed"};
+    b.Add(24u, 1u, Bytes(8, 0xEE));
+    Bytes file = b.Build();
+    // The only data entry follows the three directories; point it 0x100
+    // bytes below the section, into the packer's section, and put the
+    // manifest there.
+    std::size_t entry = b.RsrcFileOffset + 3 * 24;
+    const std::string manifest = "<assembly/>";
+    ByteWriter patch(file);
+    patch.PatchU32(entry, b.RsrcVirtualAddress - 0x100);
+    patch.PatchU32(entry + 4, static_cast<std::uint32_t>(manifest.size()));
+    std::copy(manifest.begin(), manifest.end(), file.begin() + b.RsrcFileOffset - 0x100);
+    tExeImage image(dir.Write("packed.exe", file));
+    tResourceItem* item = Res(image.GetResources()->Item(0)->Child(0));
+    EXPECT_EQ(item->GetData(), b.RsrcFileOffset - 0x100);
+    Bytes bytes = item->FileImage();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), manifest);
+
+    // An address that would put the data before the file's first byte.
+    patch.PatchU32(entry, b.RsrcVirtualAddress - b.RsrcFileOffset - 1);
+    tExeImage before(dir.Write("before.exe", file));
+    try {
+        Res(before.GetResources()->Item(0)->Child(0))->FileImage();
+        FAIL() << "read before the file";
+    } catch (const eExeError& e) {
+        EXPECT_EQ(std::string(e.what()), "the data of resource \"1\" lies before the start of the file");
+    }
 }
 
 TEST(NeResources, TypesNamesAndPositions) {

@@ -62,10 +62,11 @@ struct DupFile {
     std::uint32_t id;
     int width;
     std::uint8_t shade;  // makes the bytes differ at the same size
+    int height = 16;
 };
 
 Bytes DupDib(const DupFile& f) {
-    return Dib24(f.width, 16, [&](int x, int y) { return std::uint32_t(f.shade) << 8 | std::uint32_t(x + y); });
+    return Dib24(f.width, f.height, [&](int x, int y) { return std::uint32_t(f.shade) << 8 | std::uint32_t(x + y); });
 }
 
 TEST_F(GrabTest, BitmapsOfOneNameOverwriteWithoutNoDupes) {
@@ -84,12 +85,13 @@ TEST_F(GrabTest, BitmapsOfOneNameOverwriteWithoutNoDupes) {
 
 TEST_F(GrabTest, NoDupesSkipsBitmapsOfAKnownSizeAndKeepsOthers) {
     s.NoDupes = true;
-    // Same size as a file of the name: skipped; another size: the next
-    // free name; a size met further along the name's sequence: skipped too;
-    // the very bytes under another name: skipped as already written.
+    // Same size as a file of the name: skipped; another size (in height
+    // alone, too): the next free name; a size met further along the name's
+    // sequence: skipped too; the very bytes under another name: skipped as
+    // already written.
     DupFile files[] = {
-        {"a.exe", 100, 16, 1}, {"b.exe", 100, 16, 2}, {"c.exe", 100, 32, 3},
-        {"d.exe", 100, 32, 4}, {"e.exe", 100, 48, 5}, {"f.exe", 200, 16, 1},
+        {"a.exe", 100, 16, 1}, {"b.exe", 100, 16, 2}, {"c.exe", 100, 32, 3}, {"d.exe", 100, 32, 4},
+        {"e.exe", 100, 48, 5}, {"f.exe", 200, 16, 1}, {"g.exe", 100, 16, 6, 24},
     };
     for (const auto& f : files) {
         PeBuilder b;
@@ -97,9 +99,10 @@ TEST_F(GrabTest, NoDupesSkipsBitmapsOfAKnownSizeAndKeepsOthers) {
         Exe(f.file, b);
     }
     ScanIn();
-    EXPECT_EQ(Files(s.BmpDir), (std::vector<std::string>{"100.BMP", "100~001.BMP", "100~002.BMP"}));
+    EXPECT_EQ(Files(s.BmpDir), (std::vector<std::string>{"100.BMP", "100~001.BMP", "100~002.BMP", "100~003.BMP"}));
     EXPECT_EQ(ReadFileBytes(s.BmpDir + "/100~001.BMP"), BmpFileOf(DupDib(files[2])));
     EXPECT_EQ(ReadFileBytes(s.BmpDir + "/100~002.BMP"), BmpFileOf(DupDib(files[4])));
+    EXPECT_EQ(ReadFileBytes(s.BmpDir + "/100~003.BMP"), BmpFileOf(DupDib(files[6])));
     int skipped100 = 0, skipped200 = 0;
     for (const auto& l : host.Lines) {
         skipped100 += l == "skipped \"100\": already grabbed..";
@@ -107,8 +110,8 @@ TEST_F(GrabTest, NoDupesSkipsBitmapsOfAKnownSizeAndKeepsOthers) {
     }
     EXPECT_EQ(skipped100, 2);
     EXPECT_EQ(skipped200, 1);
-    EXPECT_EQ(engine->Stats().BitmapsFound, 6u);
-    EXPECT_EQ(engine->Stats().BitmapsSaved, 3u);
+    EXPECT_EQ(engine->Stats().BitmapsFound, 7u);
+    EXPECT_EQ(engine->Stats().BitmapsSaved, 4u);
 }
 
 TEST_F(GrabTest, IdenticalBytesAreWrittenAgainWithoutNoDupes) {
@@ -221,6 +224,9 @@ TEST_F(GrabTest, EverySavedBitmapGetsADisabledCopy) {
     EXPECT_EQ(Rgb(d.At(3, 3)), 0xFFFFFFu);
     EXPECT_EQ(Rgb(d.At(0, 0)), 0xC0C0C0u);
     EXPECT_EQ(DecodeFile(s.DisabledDir + "/2.BMP").Width, 100);
+    // The copies are not counted as bitmaps of their own.
+    EXPECT_EQ(engine->Stats().BitmapsFound, 3u);
+    EXPECT_EQ(engine->Stats().BitmapsSaved, 2u);
 }
 
 TEST_F(GrabTest, NoDupesNoLongerCountsAFileThatALaterWriterReplaced) {

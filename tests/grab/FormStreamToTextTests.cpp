@@ -85,6 +85,8 @@ TEST(FormStreamToText, ObjectLineTable) {
          "object Edit1: TEdit [-2]"},
         {"16-bit position", [](FormStreamBuilder& b) { b.Byte(0xF6).Int16(300).Object("TEdit", "Edit1"); },
          "inline Edit1: TEdit [300]"},
+        {"64-bit position", [](FormStreamBuilder& b) { b.Byte(0xF2).Int64(-5000000000).Object("TEdit", "Edit1"); },
+         "object Edit1: TEdit [-5000000000]"},
         {"unknown flag ignored", [](FormStreamBuilder& b) { b.Byte(0xF8).Object("TEdit", "Edit1"); },
          "object Edit1: TEdit"},
     };

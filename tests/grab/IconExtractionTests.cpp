@@ -27,12 +27,13 @@ struct IconFile {
 
 // icotool's listing of an icon or cursor file: one line per image, exit 0.
 void ExpectIcotoolLists(const std::string& path, int images) {
-    if (!test::HaveTool("icotool")) return;
-    int status = -1;
-    std::string out = test::RunCommand("icotool -l '" + path + "' 2>&1", &status);
-    EXPECT_EQ(status, 0) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), images) << out;
-    EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+    test::WithTool("icotool", "icoutils", [&] {
+        int status = -1;
+        std::string out = test::RunCommand("icotool -l '" + path + "' 2>&1", &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), images) << out;
+        EXPECT_EQ(out.find("rror"), std::string::npos) << out;
+    });
 }
 
 TEST_F(GrabTest, IconImagesAreWrittenOneFileEach) {
@@ -174,6 +175,11 @@ TEST_F(GrabTest, IconsAreConvertedToBitmapsOnTheBackground) {
     EXPECT_EQ(Rgb(p.At(6, 1)), 0x0000FFu);
     EXPECT_EQ(Rgb(p.At(1, 6)), 0x00807Fu);  // 128/255 green over blue
     EXPECT_EQ(Files(s.IcoDir).size(), 1u);  // the icon itself as well
+    // Counted once as an icon and once as the bitmap written.
+    EXPECT_EQ(engine->Stats().IconsFound, 1u);
+    EXPECT_EQ(engine->Stats().IconsSaved, 1u);
+    EXPECT_EQ(engine->Stats().BitmapsFound, 1u);
+    EXPECT_EQ(engine->Stats().BitmapsSaved, 1u);
 }
 
 TEST_F(GrabTest, IconConversionWorksWithoutSavingIcons) {
@@ -191,8 +197,22 @@ TEST_F(GrabTest, IconConversionWorksWithoutSavingIcons) {
         EXPECT_EQ(Files(s.IcoBmpDir), (std::vector<std::string>{"16 X 16 16 Colors.BMP", "32 X 32 16 Colors.BMP",
                                                                 "48 X 48 0 Colors.BMP"}));
         EXPECT_EQ(DecodeFile(s.IcoBmpDir + "/48 X 48 0 Colors.BMP").Width, 48);
+        // The summary tells of three bitmaps, not of icons that were not
+        // saved ("Icons: 0 of 3").
+        EXPECT_EQ(engine->Stats().IconsFound, 0u);
         EXPECT_EQ(engine->Stats().IconsSaved, 0u);
+        EXPECT_EQ(engine->Stats().BitmapsFound, 3u);
+        EXPECT_EQ(engine->Stats().BitmapsSaved, 3u);
     }
+    // Numbered names: each converted image keeps its icon's number.
+    s.SplitIco = true;
+    s.FilMode = 1;
+    IconFile icons;
+    PeBuilder b;
+    icons.AddTo(b);
+    ScanFile(Exe("a.exe", b));
+    EXPECT_EQ(Files(s.IcoBmpDir), (std::vector<std::string>{"1.BMP", "2.BMP", "3.BMP"}));
+    EXPECT_EQ(DecodeFile(s.IcoBmpDir + "/3.BMP").Width, 48);
 }
 
 TEST_F(GrabTest, SwitchedOffKindsLeaveNoTrace) {

@@ -49,6 +49,7 @@ TEST(OutputNaming, PrefixAndTarget) {
     EXPECT_EQ(DestinationPrefix(s, "MAINBMP", 7, file), "");
     s.DirMode = 1;
     EXPECT_EQ(DestinationPrefix(s, "MAINBMP", 7, file), "M/");
+    EXPECT_EQ(DestinationPrefix(s, "mainbmp", 7, file), "M/");
     EXPECT_EQ(DestinationPrefix(s, "32 X 32 16 Colors", 7, file), "3/");
     EXPECT_EQ(DestinationPrefix(s, ".hidden", 7, file), "_/");
     EXPECT_EQ(DestinationPrefix(s, "\xC3\x9C" "ber", 7, file), "\xC3\x9C/");

@@ -30,13 +30,13 @@ TEST_F(GrabTest, RealExecutablesEndToEnd) {
 
     Pixmap bitmap = DecodeFile(s.BmpDir + "/110.BMP");
     EXPECT_GT(bitmap.Width, 0);
-    if (test::HaveTool("identify")) {
+    test::WithTool("identify", "imagemagick", [&] {
         int status = -1;
         std::string out = test::RunCommand("identify -format '%w %h' '" + s.BmpDir + "/110.BMP' 2>&1", &status);
         EXPECT_EQ(status, 0) << out;
         EXPECT_EQ(out, std::to_string(bitmap.Width) + " " + std::to_string(bitmap.Height));
-    }
-    if (test::HaveTool("icotool")) {
+    });
+    test::WithTool("icotool", "icoutils", [&] {
         ScanFile(launcher);
         for (const auto& f : Files(s.IcoDir)) {
             int status = -1;
@@ -44,7 +44,7 @@ TEST_F(GrabTest, RealExecutablesEndToEnd) {
             EXPECT_EQ(status, 0) << f << ": " << out;
             EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << f << ": " << out;
         }
-    }
+    });
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include <gtest/gtest.h>
+
 namespace trovex::test {
 
 std::string RunCommand(const std::string& command, int* status) {
@@ -31,6 +33,11 @@ bool HaveTool(const std::string& tool) {
     int status = 0;
     RunCommand("command -v '" + tool + "' >/dev/null 2>&1", &status);
     return status == 0;
+}
+
+void WithTool(const std::string& tool, const std::string& package, const std::function<void()>& check) {
+    if (!HaveTool(tool)) GTEST_SKIP() << tool << " is not installed (Debian package " << package << ")";
+    check();
 }
 
 }  // namespace trovex::test

@@ -1,6 +1,7 @@
 // Running a shell command from a test and capturing its standard output.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace trovex::test {
@@ -11,5 +12,9 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 std::string ShellQuote(const std::string& s);
 // True when `tool` is on the PATH.
 bool HaveTool(const std::string& tool);
+// Runs `check` (a comparison with a peer tool) when `tool` is on the PATH;
+// otherwise marks the running test as skipped, naming the Debian package
+// that brings the tool. The test's own checks run either way.
+void WithTool(const std::string& tool, const std::string& package, const std::function<void()>& check);
 
 }  // namespace trovex::test
