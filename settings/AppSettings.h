@@ -15,6 +15,8 @@ inline constexpr std::int32_t kMaxJPGQuality = 100;
 inline constexpr std::int32_t kMaxDirMode = 2;     // single folders, by first letter, by source path
 inline constexpr std::int32_t kMaxFilMode = 1;     // by resource name, numeric
 inline constexpr std::int32_t kMaxImagerType = 2;  // built-in viewer, associated program, Imager
+inline constexpr std::int32_t kMaxPort = 65535;
+inline constexpr std::int32_t kMaxNewsTimeout = 3600;  // an hour without a byte is no slow server
 
 struct AppSettings {
     // [Config] output folders (one per OutputKind).
@@ -80,6 +82,10 @@ struct AppSettings {
     std::int32_t MsgGaugeCol = 0;  // colours laid out as 0x00BBGGRR
     std::int32_t GrpGaugeCol = 0;
     std::string Imager;
+    std::int32_t Port = 0;     // the news server's port: 119, or 563 with TLS
+    bool TLS = false;          // NNTPS, the server's certificate verified
+    std::string CAFile;        // PEM certificates trusted besides the system's
+    std::int32_t Timeout = 0;  // seconds without any reply before a request fails
 
     // Run-time fields.
     bool StopFlag = false;       // true while no scan or news session runs, and once a stop is asked for
