@@ -6,6 +6,8 @@ namespace trovex::cli {
 int Dump(int argc, char** argv);
 int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
+int News(int argc, char** argv);
+int Decode(int argc, char** argv);
 }
 
 namespace {
@@ -16,7 +18,10 @@ void Usage() {
         "  dump FILE                  the object tree of FILE with its header lines\n"
         "  grab --ini FILE (--all | --dir DIR [--recursive] | --file FILE) [--yes] [--set KEY=VALUE ...]\n"
         "                             a scan with the settings of an INI file\n"
-        "  formtext FILE              the text form of the compiled form stream in FILE\n",
+        "  formtext FILE              the text form of the compiled form stream in FILE\n"
+        "  news --ini FILE [--yes] [--stop-filling-after N]\n"
+        "                             a newsgroup grab session with the settings of an INI file\n"
+        "  decode [--folder DIR] FILE the attachment of an article body in FILE, saved into DIR\n",
         stderr);
 }
 
@@ -31,6 +36,8 @@ int main(int argc, char** argv) {
     if (cmd == "dump") return trovex::cli::Dump(argc - 2, argv + 2);
     if (cmd == "grab") return trovex::cli::Grab(argc - 2, argv + 2);
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
+    if (cmd == "news") return trovex::cli::News(argc - 2, argv + 2);
+    if (cmd == "decode") return trovex::cli::Decode(argc - 2, argv + 2);
     Usage();
     return 2;
 }

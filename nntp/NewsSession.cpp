@@ -72,7 +72,10 @@ bool IsLoopback(const QString& host) {
 }  // namespace
 
 NewsSession::NewsSession(AppSettings& settings, std::string settingsFile, NewsHost& host)
-    : settings_(settings), settingsFile_(std::move(settingsFile)), host_(host), decoder_(*this) {
+    : settings_(settings),
+      settingsFile_(std::move(settingsFile)),
+      host_(host),
+      receiver_([this](const std::string& name) { AttachmentOpened(name); }) {
     statsTimer_.setInterval(1000);
     QObject::connect(&statsTimer_, &QTimer::timeout, &client_, [this] { UpdateStatistics(); });
     ConnectEvents();
@@ -80,7 +83,6 @@ NewsSession::NewsSession(AppSettings& settings, std::string settingsFile, NewsHo
 }
 
 NewsSession::~NewsSession() {
-    if (writer_) writer_->Abandon();
     if (log_) std::fclose(log_);
 }
 
@@ -174,7 +176,7 @@ void NewsSession::OnMessageLine(const QByteArray& line) {
         return;
     }
     if (lineCount_ > 0) host_.SetGauge(NewsGauge::Message, static_cast<int>(std::min<std::int64_t>(100, lineCounter_ * 100 / lineCount_)));
-    decoder_.BodyLine(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    receiver_.Line(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
 }
 
 void NewsSession::UpdateStatistics() {
@@ -252,7 +254,7 @@ void NewsSession::Shutdown() { Stop(); }
 NewsSession::Result NewsSession::Run() {
     lineCount_ = -1;
     bodyMode_ = false;
-    decoder_.Reset();
+    receiver_.Abandon();
     settings_.StopFlag = false;
     stopFilling_ = false;
     sessionStart_ = QDateTime::currentDateTime();
@@ -346,8 +348,7 @@ NewsSession::Result NewsSession::Login() {
 void NewsSession::Cleanup() {
     statsTimer_.stop();
     Action("Termination requested.");
-    if (writer_) writer_->Abandon();
-    writer_.reset();
+    receiver_.Abandon();
     CloseRawDataStream();
     if (log_) std::fclose(log_);
     log_ = nullptr;
@@ -446,8 +447,10 @@ void NewsSession::HeaderScan(std::int64_t& current, std::int64_t start, std::int
             }
         }
         host_.HeaderScanned();
+        // "stop filling" ends the scan after the article just read.
+        if (stopFilling_) return;
         if (!anchored) {
-            if ((status == 423 || status == 430) && current < last && !stopFilling_) {
+            if ((status == 423 || status == 430) && current < last) {
                 ++current;
                 continue;
             }
@@ -500,8 +503,7 @@ void NewsSession::DownloadPhase() {
             ++messagesChecked_;
             sizeText_ = Num(lineCount_ * 63 / 1024) + " KB";
             bodyMode_ = true;
-            decoder_.Reset();
-            writer_ = std::make_unique<AttachmentWriter>(groupFolder_);
+            receiver_.Begin(groupFolder_);
             client_.Body(n, OpenRawDataStream());
             ready = WaitReady();
             bodyMode_ = false;
@@ -514,9 +516,7 @@ void NewsSession::DownloadPhase() {
                 if (!WaitReady()) return;
                 continue;
             }
-            writer_->Abandon();
-            writer_.reset();
-            decoder_.Reset();
+            receiver_.Abandon();
         }
         // Failures that would recur with every try remove the row; all
         // others keep it for the next session.
@@ -543,65 +543,26 @@ void NewsSession::DownloadPhase() {
     }
 }
 
-bool NewsSession::Open(const AttachmentStart& start) {
-    if (!writer_) return false;
-    if (!writer_->Open(start)) {
-        std::string text = "Cannot create " + groupFolder_ + AttachmentWriter::SafeName(start.name) + ": " +
-                           writer_->Error();
-        Action(text);
-        ErrLine(text);
-        return false;
-    }
+void NewsSession::AttachmentOpened(const std::string& name) {
     previous_ = current_;
-    current_.fileName = AttachmentWriter::SafeName(start.name);
+    current_.fileName = name;
     current_.size = sizeText_;
     current_.subject = subject_;
     current_.sender = sender_;
     host_.ArticleInfoChanged(current_, previous_);
-    return true;
-}
-
-void NewsSession::Write(std::string_view bytes) {
-    if (writer_) writer_->Write(bytes);
 }
 
 void NewsSession::EndOfArticle(int status) {
-    ArticleResult result = decoder_.Finish();
-    AttachmentWriter::Outcome out;
-    if (writer_) {
-        out = writer_->Finish(result);
-        if (out.name.empty() && !writer_->Error().empty() && !result.fileName.empty()) {
-            std::string text = "Cannot write " + groupFolder_ + AttachmentWriter::SafeName(result.fileName) + ": " +
-                               writer_->Error();
-            Action(text);
-            ErrLine(text);
-        }
+    ArticleReceiver::Report report = receiver_.End(status);
+    for (const std::string& failure : report.failures) {
+        Action(failure);
+        ErrLine(failure);
     }
-    writer_.reset();
-    decoder_.Reset();
-    const std::string& name = out.name;
-    std::string statusText = " [Status " + Num(status) + "]";
-    if (name.size() < 4) {
-        Action("invalid filename \"" + name + "\" ..");
-        return;
-    }
-    if (result.encoding == Encoding::YEnc) {
-        if (!out.complete)
-            Action(name + " part " + Num(out.part) + " of " + Num(out.total) + statusText);
-        else
-            Action(name + " decoded yEnc" + statusText);
-        if (out.failedCheck) Action("CRC error in " + name);
-        if (!out.complete) return;
-    } else {
-        Action(name + " decoded " + (result.encoding == Encoding::Base64 ? "Base64" : "UUdecoded") + statusText);
-    }
-    host_.ShiftPreviews();
-    std::string path = groupFolder_ + name;
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 20) {
-        Action("File not found: " + path + " ..");
-    } else if (UpperAscii(name).find(".JPG") != std::string::npos) {
-        if (!host_.ShowPreview(path, name)) Action("Error displaying " + path + " ..");
+    for (const std::string& action : report.actions) Action(action);
+    if (report.shiftPreviews) host_.ShiftPreviews();
+    if (!report.picture.empty()) {
+        std::string name = report.picture.substr(groupFolder_.size());
+        if (!host_.ShowPreview(report.picture, name)) Action("Error displaying " + report.picture + " ..");
     }
 }
 

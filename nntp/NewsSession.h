@@ -24,9 +24,7 @@
 #include <memory>
 #include <string>
 
-#include "ArticleDecoder.h"
-#include "AttachmentSink.h"
-#include "AttachmentWriter.h"
+#include "ArticleReceiver.h"
 #include "NewsHost.h"
 #include "NntpClient.h"
 #include "PendingList.h"
@@ -35,7 +33,7 @@ namespace trovex {
 
 struct AppSettings;
 
-class NewsSession : private AttachmentSink {
+class NewsSession {
 public:
     enum class Result {
         Ran,            // the session connected and walked the groups
@@ -51,7 +49,7 @@ public:
 
     // `settingsFile` is the file the group counters are written to.
     NewsSession(AppSettings& settings, std::string settingsFile, NewsHost& host);
-    ~NewsSession() override;
+    ~NewsSession();
 
     // Runs a whole session and returns when it has ended.
     Result Run();
@@ -81,9 +79,6 @@ public:
 private:
     struct End {};  // ends the session from deep inside (the clean-up runs)
 
-    bool Open(const AttachmentStart& start) override;
-    void Write(std::string_view bytes) override;
-
     void ConnectEvents();
     void Action(const std::string& text);
     void ErrLine(const std::string& text);
@@ -95,6 +90,7 @@ private:
     void HeaderScan(std::int64_t& current, std::int64_t start, std::int64_t last);
     void DownloadPhase();
     void EndOfArticle(int status);
+    void AttachmentOpened(const std::string& name);
     void DropRow(std::uint64_t id, const std::string& errText);
     void WriteCounter(int index, const char* suffix, std::int64_t value);
     std::int64_t ReadCounter(int index, const char* suffix);
@@ -109,8 +105,7 @@ private:
     NewsHost& host_;
     NntpClient client_;
     PendingList pending_;
-    ArticleDecoder decoder_;
-    std::unique_ptr<AttachmentWriter> writer_;
+    ArticleReceiver receiver_;
     QTimer statsTimer_;
     QFile raw_;
     std::FILE* log_ = nullptr;
