@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "RecentScans.h"
 
@@ -80,6 +81,8 @@ private:
 
     QMdiArea* mdi_;
     WindowFactory* factory_ = nullptr;
+    // The newsgroup grab window while it is open: a job window too.
+    QPointer<QWidget> newsWindow_;
     QMenu* recentMenu_ = nullptr;
     QToolBar* mainBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -368,6 +368,7 @@ void NewsSession::WriteCounter(int index, const char* suffix, std::int64_t value
 }
 
 void NewsSession::SavePending() {
+    if (groupName_.empty()) return;
     if (!pending_.Save(downloadRoot_ + groupName_ + ".Pend")) {
         std::string text = "Cannot write " + downloadRoot_ + groupName_ + ".Pend: " + std::strerror(errno);
         Action(text);

@@ -64,6 +64,9 @@ public:
     void Shutdown();
 
     PendingList& Pending() { return pending_; }
+    // Writes the pending list to the file of the group it belongs to (none
+    // before the first group).
+    void SavePending();
     NntpClient& Client() { return client_; }
     const std::string& DownloadRoot() const { return downloadRoot_; }
     const std::string& GroupFolder() const { return groupFolder_; }
@@ -94,7 +97,6 @@ private:
     void DropRow(std::uint64_t id, const std::string& errText);
     void WriteCounter(int index, const char* suffix, std::int64_t value);
     std::int64_t ReadCounter(int index, const char* suffix);
-    void SavePending();
     void OnMessageLine(const QByteArray& line);
     void OnRequestDone(NntpClient::Request request, int error);
     void UpdateStatistics();

@@ -1,5 +1,7 @@
 #include "NntpClient.h"
 
+#include "NntpReply.h"
+
 #include <algorithm>
 
 #include <QIODevice>
@@ -9,20 +11,6 @@
 #include <QTcpSocket>
 
 namespace trovex {
-
-namespace {
-
-// The status code of a reply line ("211 ..."), or -1 when the line is no
-// status line.
-int StatusOf(const QByteArray& line) {
-    if (line.size() < 3) return -1;
-    for (int i = 0; i < 3; ++i)
-        if (line[i] < '0' || line[i] > '9') return -1;
-    if (line.size() > 3 && line[3] != ' ') return -1;
-    return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
-}
-
-}  // namespace
 
 NntpClient::NntpClient(QObject* parent) : QObject(parent) {
     timer_.setSingleShot(true);
@@ -54,8 +42,7 @@ void NntpClient::Connect(const Endpoint& endpoint) {
     }
     endpoint_ = endpoint;
     closedReported_ = false;
-    buffer_.clear();
-    skippingLongLine_ = false;
+    framer_.Clear();
     inText_ = false;
     lineTooLong_ = false;
     serverReads_ = false;
@@ -153,46 +140,27 @@ void NntpClient::Abort() { Closed(ErrConnectionLost); }
 
 void NntpClient::OnReadyRead() {
     if (!socket_ || closedReported_) return;
-    buffer_ += socket_->readAll();
     if (state_ == State::WaitingResponse || state_ == State::WaitingBanner)
         timer_.start(std::max(1, endpoint_.timeoutSeconds) * 1000);
-    qsizetype pos = 0;
-    while (!closedReported_) {
-        qsizetype lf = buffer_.indexOf('\n', pos);
-        if (lf < 0) break;
-        qsizetype len = lf - pos;
-        bool wasSkipping = skippingLongLine_;
-        skippingLongLine_ = false;
-        if (wasSkipping) {
-            // The end of a line already judged too long.
-        } else if (len > kMaxLineBytes) {
+    framer_.Feed(
+        socket_->readAll(),
+        [this](const QByteArray& line) {
+            HandleLine(line);
+            return !closedReported_;
+        },
+        [this] {
+            // Inside a text reply its request fails once the reply is
+            // complete; a status line that long is no reply at all.
             if (!inText_) {
                 Closed(ErrLineTooLong);
-                return;
+                return false;
             }
             lineTooLong_ = true;
-        } else {
-            if (len > 0 && buffer_[lf - 1] == '\r') --len;
-            HandleLine(buffer_.mid(pos, len));
-        }
-        pos = lf + 1;
-    }
-    if (closedReported_) return;
-    buffer_.remove(0, pos);
-    if (buffer_.size() > kMaxLineBytes) {
-        // The line goes on without an end in sight: its rest is dropped as
-        // it arrives, and its request fails once the reply is complete.
-        if (!inText_) {
-            Closed(ErrLineTooLong);
-            return;
-        }
-        lineTooLong_ = true;
-        skippingLongLine_ = true;
-        buffer_.clear();
-    }
+            return true;
+        });
 }
 
-void NntpClient::HandleLine(QByteArray line) {
+void NntpClient::HandleLine(const QByteArray& line) {
     if (inText_) {
         if (line == ".") {
             inText_ = false;
@@ -201,8 +169,7 @@ void NntpClient::HandleLine(QByteArray line) {
             else CompleteRequest(lineTooLong_ ? ErrLineTooLong : NoError);
             return;
         }
-        if (line.startsWith('.')) line.remove(0, 1);
-        HandleTextLine(line);
+        HandleTextLine(NntpReply::Unstuffed(line));
         return;
     }
     if (state_ == State::Ready || state_ == State::NotConnected) {
@@ -223,7 +190,7 @@ void NntpClient::HandleTextLine(const QByteArray& line) {
 }
 
 void NntpClient::HandleStatus(const QByteArray& line) {
-    int code = StatusOf(line);
+    int code = NntpReply::StatusOf(line);
     if (code < 0) {
         lastResponse_ = line;
         Closed(ErrBadReply);
@@ -282,19 +249,11 @@ void NntpClient::InternalDone() {
 }
 
 void NntpClient::ParseReplyValues() {
-    QList<QByteArray> words = lastResponse_.split(' ');
-    auto number = [&](int i) { return i < words.size() ? words[i].toLongLong() : 0; };
     if (request_ == Request::Group && status_ == 211) {
-        estimated_ = number(1);
-        first_ = number(2);
-        last_ = number(3);
+        NntpReply::ParseGroup(lastResponse_, estimated_, first_, last_);
     } else if ((request_ == Request::Head || request_ == Request::Body || request_ == Request::Next) &&
                status_ >= 220 && status_ <= 223) {
-        number_ = number(1);
-        QByteArray id = words.value(2);
-        if (id.startsWith('<')) id.remove(0, 1);
-        if (id.endsWith('>')) id.chop(1);
-        articleId_ = id;
+        NntpReply::ParseArticle(lastResponse_, number_, articleId_);
     }
 }
 

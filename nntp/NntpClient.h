@@ -18,6 +18,8 @@
 
 #include <memory>
 
+#include "NntpLineFramer.h"
+
 class QIODevice;
 class QTcpSocket;
 
@@ -111,7 +113,7 @@ private:
     void OnDisconnected();
     void OnSocketError();
     void OnTimeout();
-    void HandleLine(QByteArray line);
+    void HandleLine(const QByteArray& line);
     void HandleStatus(const QByteArray& line);
     void HandleTextLine(const QByteArray& line);
     void ParseReplyValues();
@@ -123,8 +125,7 @@ private:
     Endpoint endpoint_;
     State state_ = State::NotConnected;
     QTimer timer_;
-    QByteArray buffer_;
-    bool skippingLongLine_ = false;
+    NntpLineFramer framer_{kMaxLineBytes};
 
     Request request_ = Request::None;
     Internal internal_ = Internal::None;

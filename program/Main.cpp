@@ -7,14 +7,25 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
+#include "news/TfrmNewsGrab.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
 
 namespace {
 
-// The windows this build has beyond the main window's own. The browser, the
-// newsgroup windows and the organizer register here as they arrive.
-class ProgramWindows : public trovex::WindowFactory {};
+// The windows this build has beyond the main window's own. The browser and
+// the organizer register here as they arrive.
+class ProgramWindows : public trovex::WindowFactory {
+public:
+    QWidget* CreateNewsGrab() override { return new trovex::TfrmNewsGrab; }
+    QAction* NewsStopAction(QWidget* newsGrab) override {
+        auto* window = qobject_cast<trovex::TfrmNewsGrab*>(newsGrab);
+        return window ? window->StopAction() : nullptr;
+    }
+    void RunNewsSession(QWidget* newsGrab) override {
+        if (auto* window = qobject_cast<trovex::TfrmNewsGrab*>(newsGrab)) window->aStartExecute();
+    }
+};
 
 }  // namespace
 
