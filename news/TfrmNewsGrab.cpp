@@ -247,6 +247,7 @@ void TfrmNewsGrab::BuildPendingTab() {
     grid_->setSortingEnabled(true);
     grid_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grid_->verticalHeader()->setDefaultSectionSize(18);
     grid_->verticalHeader()->hide();
     v->addWidget(grid_, 1);

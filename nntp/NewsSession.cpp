@@ -347,6 +347,7 @@ NewsSession::Result NewsSession::Login() {
 
 void NewsSession::Cleanup() {
     statsTimer_.stop();
+    if (connected_) UpdateStatistics();
     Action("Termination requested.");
     receiver_.Abandon();
     CloseRawDataStream();

@@ -7,27 +7,9 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
-#include "news/TfrmNewsGrab.h"
+#include "program/ProgramWindows.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
-
-namespace {
-
-// The windows this build has beyond the main window's own. The browser and
-// the organizer register here as they arrive.
-class ProgramWindows : public trovex::WindowFactory {
-public:
-    QWidget* CreateNewsGrab() override { return new trovex::TfrmNewsGrab; }
-    QAction* NewsStopAction(QWidget* newsGrab) override {
-        auto* window = qobject_cast<trovex::TfrmNewsGrab*>(newsGrab);
-        return window ? window->StopAction() : nullptr;
-    }
-    void RunNewsSession(QWidget* newsGrab) override {
-        if (auto* window = qobject_cast<trovex::TfrmNewsGrab*>(newsGrab)) window->aStartExecute();
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -44,7 +26,7 @@ int main(int argc, char** argv) {
     if (!instance.Claim()) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
-    ProgramWindows windows;
+    trovex::ProgramWindows windows;
     trovex::TfrmMain main;
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);

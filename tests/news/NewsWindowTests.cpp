@@ -25,6 +25,7 @@
 #include "news/PicturePreview.h"
 #include "news/TfrmNewsGrab.h"
 #include "nntp/PendingList.h"
+#include "program/ProgramWindows.h"
 #include "tests/support/ArticleText.h"
 #include "tests/support/ScriptedNntpServer.h"
 
@@ -179,19 +180,11 @@ TEST(PicturePreview, ShrinksInFivePercentStepsAndCentres) {
     EXPECT_FALSE(scaled);
 }
 
-// The program's registration of the grab window, as program/Main.cpp does it.
-class NewsWindows : public WindowFactory {
-public:
-    QWidget* CreateNewsGrab() override { return new TfrmNewsGrab; }
-    QAction* NewsStopAction(QWidget* w) override { return qobject_cast<TfrmNewsGrab*>(w)->StopAction(); }
-    void RunNewsSession(QWidget* w) override { qobject_cast<TfrmNewsGrab*>(w)->aStartExecute(); }
-};
-
 TEST(MainWindowNews, ToolbarStopPointsAtTheGrabberWhileItsSessionRuns) {
     ScriptedNntpServer server;
     server.On("GROUP", Reply{"411 no such group\r\n"});
     NewsWindowFixture f(server.Port(), {"alt.none"});
-    NewsWindows factory;
+    ProgramWindows factory;
     TfrmMain main;
     main.SetWindowFactory(&factory);
     QAction* duringRun = nullptr;

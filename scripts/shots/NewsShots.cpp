@@ -1,0 +1,66 @@
+// Takes the pictures of the newsgroup grabber's help page: the main window
+// runs a real session against the news server that scripts/screenshots.sh
+// started, then each tab of the grabber is pictured. TROVEX_HOME names a
+// folder whose Trovex.INI holds the news settings.
+//
+//   trovex-news-shots OUTDIR
+#include <cstdio>
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/TfrmMain.h"
+#include "news/TfrmNewsGrab.h"
+#include "program/ProgramWindows.h"
+#include "widgets/Prompt.h"
+
+using namespace trovex;
+
+namespace {
+
+bool Save(QWidget& w, const QString& path) {
+    QCoreApplication::processEvents();
+    bool ok = w.grab().save(path, "PNG");
+    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fputs("usage: trovex-news-shots OUTDIR\n", stderr);
+        return 2;
+    }
+    QDir out(QString::fromLocal8Bit(argv[1]));
+    SetPromptHandler([](PromptKind kind, const QString& text) {
+        if (kind != PromptKind::YesNo) std::printf("message: %s\n", qPrintable(text.left(80).replace('\n', ' ')));
+        return true;
+    });
+    ProgramWindows windows;
+    TfrmMain main;
+    main.SetWindowFactory(&windows);
+    main.resize(900, 620);
+    main.show();
+    (void)QTest::qWaitForWindowExposed(&main);
+    main.StartJob(TfrmMain::Job::ScanNG);
+    QList<QMdiSubWindow*> subs = main.Area()->subWindowList();
+    auto* news = subs.isEmpty() ? nullptr : qobject_cast<TfrmNewsGrab*>(subs[0]->widget());
+    if (!news) {
+        std::fputs("no newsgroup grabber window\n", stderr);
+        return 1;
+    }
+    bool ok = true;
+    const char* names[] = {"news-info.png", "news-images.png", "news-status.png", "news-pending.png"};
+    for (int tab = 0; tab < 4; ++tab) {
+        news->Tabs()->setCurrentIndex(tab);
+        QTest::qWait(150);
+        ok &= Save(main, out.filePath(QString::fromLatin1(names[tab])));
+    }
+    return ok ? 0 : 1;
+}
