@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "AboutBox.h"
+#include "TfrmCfgRes.h"
 #include "TfrmGrab.h"
 #include "WindowFactory.h"
 #include "platform/IniFile.h"
@@ -177,7 +178,10 @@ void TfrmMain::CreateActions() {
     });
     a = MakeAction("aResConfig", "File scanning options ...", "set options for local file scannings", QKeySequence(),
                    g(Glyph::ResConfig));
-    connect(a, &QAction::triggered, this, [this] { NotInThisBuild(QStringLiteral("The file scanning options")); });
+    connect(a, &QAction::triggered, this, [this] {
+        TfrmCfgRes options(this);
+        options.exec();
+    });
     a = MakeAction("aWebConfig", "Internet scanning options ...", "set options for Internet scannings",
                    QKeySequence(), g(Glyph::WebConfig));
     connect(a, &QAction::triggered, this, [this] {

@@ -27,7 +27,8 @@ const char* ImageKindName(ImageKind kind) {
     return "None";
 }
 
-tExeImage::tExeImage(const std::string& fileName) : FileName(fileName) {
+tExeImage::tExeImage(const std::string& fileName, std::uint16_t preferredLanguage)
+    : FileName(fileName), PreferredLanguage(preferredLanguage) {
     DamagedGroups = false;
     Kind = ImageKind::None;
     switch (file_.Open(fileName)) {

@@ -180,7 +180,10 @@ public:
 // is in Kind and Status.
 class tExeImage {
 public:
-    explicit tExeImage(const std::string& fileName);
+    // `preferredLanguage`: the LANGID its resources are taken in where a
+    // resource is stored in several languages (ChooseLanguage); 0 takes the
+    // first language stored.
+    explicit tExeImage(const std::string& fileName, std::uint16_t preferredLanguage = 0);
     ~tExeImage();
     tExeImage(const tExeImage&) = delete;
     tExeImage& operator=(const tExeImage&) = delete;
@@ -198,6 +201,7 @@ public:
     bool IsPE32Plus() const;
 
     std::string FileName;
+    std::uint16_t PreferredLanguage = 0;
     ViewOffset DosHeader = kNil;
     ViewOffset PEHeader = kNil;
     ViewOffset NEHeader = kNil;

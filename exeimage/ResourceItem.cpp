@@ -1,5 +1,6 @@
 #include "ResourceItem.h"
 
+#include "ResourceLanguage.h"
 #include "platform/Pictures.h"
 #include "platform/Text.h"
 
@@ -53,11 +54,36 @@ ViewOffset tResourceItem::PEDataEntry() {
         // An entry that leads straight to its data (no language level).
         off = U32At<eExeError>(v, PEEntry + 4, "a resource directory entry");
     } else {
-        // The first language below the resource stands for it.
-        off = U32At<eExeError>(v, sub + 16 + 4, "a resource directory entry");
+        // One language below the resource stands for it (ChooseLanguage).
+        off = U32At<eExeError>(v, PELanguageEntry(sub) + 4, "a resource directory entry");
         if (off & 0x80000000u) throw eExeError("ResourceItem is not a data entry");
     }
     return dir + off;
+}
+
+ViewOffset tResourceItem::PELanguageEntry(ViewOffset languages) {
+    ViewOffset first = languages + 16;
+    std::uint16_t preferred = OwnerImage().PreferredLanguage;
+    if (preferred == kFirstStoredLanguage) return first;
+    ByteView v = OwnerImage().View();
+    ByteView table = SliceOrThrow<eExeError>(v, languages, 16, "a resource directory");
+    std::uint32_t n = std::uint32_t(table.U16(12)) + table.U16(14);
+    std::vector<std::int32_t> stored;
+    // Only the entries inside the file take part; a named entry (or a number
+    // beyond any LANGID) is no language and matches none.
+    for (std::uint32_t i = 0; i < n && v.Contains(first + 8ull * i, 8); ++i) {
+        std::uint32_t id = v.U32(first + 8ull * i);
+        stored.push_back(id & 0xFFFF0000u ? kNamedLanguageEntry : static_cast<std::int32_t>(id));
+    }
+    return first + 8ull * ChooseLanguage(stored, preferred);
+}
+
+std::uint16_t tResourceItem::Language() {
+    if (!IsPE() || PEHasSubDirectories()) return 0;
+    ViewOffset sub = PESubDirectory();
+    if (sub == kNil) return 0;
+    std::uint32_t id = U32At<eExeError>(OwnerImage().View(), PELanguageEntry(sub), "a resource directory entry");
+    return id & 0xFFFF0000u ? 0 : static_cast<std::uint16_t>(id);
 }
 
 bool tResourceItem::IsList() {

@@ -64,6 +64,10 @@ public:
     std::string ResourceLookupName();
     // The node's data bytes (GetSize bytes at GetData), checked against the file.
     ByteView Bytes();
+    // The LANGID the resource is taken in (the image's preferred language
+    // where it is stored, see ChooseLanguage); 0 for NE files and for nodes
+    // whose children are directories.
+    std::uint16_t Language();
 
     ViewOffset PEEntry = kNil;
     ViewOffset NEName = kNil;
@@ -76,6 +80,9 @@ protected:
     // PE: the sub-directory an entry points to, or kNil for a data entry.
     ViewOffset PESubDirectory();
     ViewOffset PEDataEntry();
+    // PE: the entry of the language directory `languages` that stands for
+    // the resource.
+    ViewOffset PELanguageEntry(ViewOffset languages);
     // PE: whether the entry's children are directories (the structural
     // answer, whatever a subclass says of IsList).
     bool PEHasSubDirectories();

@@ -65,14 +65,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!f) return 0;
     std::fwrite(data, 1, size, f);
     std::fclose(f);
-    try {
-        tExeImage image(path);
+    // The tree as stored, then in a preferred language taken from the last
+    // two bytes, so that the choice among a resource's languages is fuzzed.
+    const std::uint16_t preferred = size >= 2 ? std::uint16_t(data[size - 2] | data[size - 1] << 8) : 0x0409;
+    for (std::uint16_t language : {std::uint16_t(0), preferred}) {
         try {
-            image.GetResources();
+            tExeImage image(path, language);
+            try {
+                image.GetResources();
+            } catch (const eExeError&) {
+            }
+            if (image.ResourceList) Walk(image.ResourceList.get(), 0);
         } catch (const eExeError&) {
         }
-        if (image.ResourceList) Walk(image.ResourceList.get(), 0);
-    } catch (const eExeError&) {
     }
     return 0;
 }

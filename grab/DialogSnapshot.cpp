@@ -4,6 +4,7 @@
 #include "SnapshotPicture.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLanguage.h"
 #include "exeimage/ResourceLookup.h"
 #include "platform/Pictures.h"
 
@@ -20,7 +21,7 @@ void SnapshotDialog(GrabEngine& engine, tResourceItem& item, const std::string& 
     if (!s.SaveFrmBmp) return;
     // The scanned file is opened again, as a module of data: its resources
     // are read, none of its code runs.
-    tExeImage module(s.CurrentFile);
+    tExeImage module(s.CurrentFile, PreferredLangId(s.ResLang));
     if (module.Status != StatusOk || (module.Kind != ImageKind::PE && module.Kind != ImageKind::NE)) {
         engine.Log("Unable to load access dialogs of " + dlgTarget);
         return;

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Cleanup.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "exeimage/ResourceLanguage.h"
 #include "platform/FolderWalk.h"
 #include "platform/IniFile.h"
 #include "platform/Text.h"
@@ -16,27 +18,6 @@ namespace trovex {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Trim(std::string_view s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return std::string(s.substr(b, e - b));
-}
-
-// The entries of a ";" list, trimmed, empty ones left out.
-std::vector<std::string> SplitList(const std::string& list) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(';', start);
-        if (end == std::string::npos) end = list.size();
-        std::string entry = Trim(std::string_view(list).substr(start, end - start));
-        if (!entry.empty()) out.push_back(entry);
-        start = end + 1;
-    }
-    return out;
-}
 
 bool CreateFolder(const std::string& dir) {
     std::error_code ec;
@@ -110,21 +91,27 @@ bool GrabEngine::ScanStart() {
     if (settings_.Cleanup) {
         std::string hint = "Cleaning up...";
         host_.SetStatusHint(hint);
-        const std::pair<std::string AppSettings::*, bool AppSettings::*> cleaned[] = {
-            {&AppSettings::BmpDir, &AppSettings::SrchBMP},       {&AppSettings::IcoDir, &AppSettings::SrchICO},
-            {&AppSettings::CurDir, &AppSettings::SrchCUR},       {&AppSettings::AVIDir, &AppSettings::SrchAVI},
-            {&AppSettings::WAVDir, &AppSettings::SrchWAV},       {&AppSettings::JPGDir, &AppSettings::SrchJPG},
-            {&AppSettings::StringDir, &AppSettings::SrchString}, {&AppSettings::FontDir, &AppSettings::SrchFont},
-            {&AppSettings::DlgDir, &AppSettings::SrchDlg},       {&AppSettings::MenuDir, &AppSettings::SrchMenu},
-            {&AppSettings::RCDataDir, &AppSettings::SrchRCData}, {&AppSettings::BigBMPDir, &AppSettings::BigBmpLogic},
-            {&AppSettings::IcoBmpDir, &AppSettings::Ico2Bmp},
-        };
-        for (auto [folder, flag] : cleaned) {
-            if (settings_.*flag) EmptyFolder(settings_.*folder);
-            hint += ".";
-            host_.SetStatusHint(hint);
+        CleanupPlaces places = CurrentCleanupPlaces();
+        // The settings file and the log may live elsewhere than the program
+        // folder (trovex-cli --ini); they are not output either.
+        for (const std::string* file : {&settingsFile_, &logFile_})
+            places.ProgramFolders.push_back(fs::path(*file).parent_path().string());
+        const auto& kinds = CleanupKinds();
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (settings_.*kinds[i].Flag) {
+                const std::string& folder = settings_.*kinds[i].Folder;
+                std::string refusal = CleanupRefusal(settings_, folder, places);
+                if (refusal.empty())
+                    EmptyFolder(folder);
+                else  // listed even when status messages are off: the user must learn of it
+                    log_.Log("not cleaned up: " + folder + " (" + refusal + ")", true);
+            }
+            // One dot per kind before the "disabled" bitmaps, emptied or not.
+            if (i + 1 < kinds.size()) {
+                hint += ".";
+                host_.SetStatusHint(hint);
+            }
         }
-        if (settings_.SrchDisabled) EmptyFolder(settings_.DisabledDir);
         host_.SetStatusHint("Scanning..");
     }
     if (settings_.LogFile && !log_.OpenFile(logFile_)) {
@@ -293,7 +280,7 @@ void GrabEngine::ProcessFile(const std::string& file) {
     // A damaged or unreadable file never stops a scan: its errors are
     // dropped and the walk goes on.
     try {
-        tExeImage image(file);
+        tExeImage image(file, PreferredLangId(settings_.ResLang));
         try {
             image.GetResources();
         } catch (const std::exception&) {

@@ -334,6 +334,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {}
 IniFile::~IniFile() = default;
 
 const IniFile::Content& IniFile::Current() const {
+    if (batch_) return *batch_;
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0) {
         if (!cache_ || cache_->exists) cache_ = std::make_unique<Content>();
@@ -411,6 +412,18 @@ std::vector<std::pair<std::string, std::string>> IniFile::ReadSectionValues(std:
 
 template <typename Change>
 void IniFile::Update(Change change) {
+    if (batch_) {
+        // Collected; the disk sees it at CommitBatch.
+        change(*batch_);
+        return;
+    }
+    Content c;
+    std::string target = WritableTarget(c);
+    if (!change(c)) return;
+    Store(target, c);
+}
+
+std::string IniFile::WritableTarget(Content& c) const {
     // The file this path names: a link is followed so that it stays a link.
     std::string target = path_;
     struct stat lst;
@@ -420,20 +433,22 @@ void IniFile::Update(Change change) {
         target = real;
         std::free(real);
     }
-
-    Content c = Load(target);
-    struct stat old;
-    bool hadFile = false;
+    c = Load(target);
     if (c.exists) {
         // Never replace what could not be read whole: its other sections
         // would be lost. A file without write permission stays untouched
         // even for the administrator, like a read-only file on Windows.
-        if (!c.readable || ::stat(target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
-            ::access(target.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0)
+        struct stat st;
+        if (!c.readable || ::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            ::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0)
             throw IniWriteError(path_);
-        hadFile = true;
     }
-    if (!change(c)) return;
+    return target;
+}
+
+void IniFile::Store(const std::string& target, Content& c) {
+    struct stat old;
+    bool hadFile = c.exists && ::stat(target.c_str(), &old) == 0;
     if (!ReplaceFile(target, c.Serialise(), hadFile ? &old : nullptr)) throw IniWriteError(path_);
 
     struct stat now;
@@ -445,6 +460,25 @@ void IniFile::Update(Change change) {
         cache_.reset();
     }
 }
+
+void IniFile::BeginBatch() {
+    if (batch_) return;
+    batch_ = std::make_unique<Content>(Current());
+    // Lines added to a file that does not exist yet must not inherit the
+    // cached state of a missing file.
+    batch_->readable = true;
+}
+
+void IniFile::CommitBatch() {
+    if (!batch_) return;
+    std::unique_ptr<Content> pending = std::move(batch_);
+    Content onDisk;
+    std::string target = WritableTarget(onDisk);
+    pending->exists = onDisk.exists;
+    Store(target, *pending);
+}
+
+void IniFile::AbandonBatch() { batch_.reset(); }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
     if (!ValidName(section, false) || !ValidName(key, true))

@@ -89,6 +89,17 @@ public:
     // written when there is no such section.
     void EraseSection(std::string_view section);
 
+    // Many writes as one: from BeginBatch on, writes change the file's
+    // content in memory only (reads see them), and CommitBatch replaces the
+    // file once with the result, so a reader or a crash sees all of them or
+    // none. A refused replacement throws IniWriteError and leaves the file
+    // as it was; the batch has ended either way. AbandonBatch drops the
+    // collected writes. Another writer's change made during a batch is lost,
+    // so a batch lasts one user action, not a dialog's lifetime.
+    void BeginBatch();
+    void CommitBatch();
+    void AbandonBatch();
+
     struct Content;
 
 private:
@@ -97,9 +108,15 @@ private:
     // when `change` returns true.
     template <typename Change>
     void Update(Change change);
+    // The file a write replaces (links followed), with `c` set to its
+    // content; throws IniWriteError when it may not be replaced.
+    std::string WritableTarget(Content& c) const;
+    // Replaces `target` by `c` and remembers `c` as the current content.
+    void Store(const std::string& target, Content& c);
 
     std::string path_;
     mutable std::unique_ptr<Content> cache_;
+    std::unique_ptr<Content> batch_;  // the writes of an open batch
 };
 
 }  // namespace trovex

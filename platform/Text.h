@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ByteView.h"
 
@@ -32,6 +33,9 @@ std::string DisplayText(std::string_view bytes);
 std::string CollapseRuns(std::string_view s, char ch);
 // Every occurrence of `from` replaced by `to`.
 std::string ReplaceChar(std::string_view s, char from, char to);
+// The entries of a ";" list (search folders, file masks), blanks around
+// each removed, empty ones left out.
+std::vector<std::string> SplitList(std::string_view list);
 
 // ASCII case-insensitive comparison and upper-casing (names in executables
 // and INI keys compare this way).

@@ -22,6 +22,10 @@ done
   echo "HideWarn=1"; echo "ShowMsgs=1"; echo "LogFile=0"; echo "ExtDefs=*.EXE;*.DLL"
   for k in SrchBMP SrchICO SrchCUR SrchAVI SrchJPG SrchWAV SrchHTM SrchEXE SrchTXT SrchTLB SrchString \
            SrchRCData SrchFont SrchDlg SrchMenu; do echo "$k=1"; done
+  echo "[ExcludeFiles]"
+  echo "Count=2"
+  echo "File1=/home/ann/.wine/drive_c/windows/system32/oldsetup.dll"
+  echo "File2=/home/ann/games/damaged.exe"
 } > "$work/home/Trovex.INI"
 
 Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
@@ -32,7 +36,7 @@ bash scripts/shots/news.sh "$work" :97
 kill "$XPID"; wait "$XPID" 2>/dev/null || true; XPID=
 
 mkdir -p help/shots docs
-for name in main scan dirsel about splash; do
+for name in main scan dirsel about splash options-{1..9}; do
   # Fewer colours keep the pictures small; the windows have few anyway.
   convert "$work/shots/$name.png" -strip -colors 256 "PNG8:help/shots/$name.png"
 done

@@ -15,6 +15,8 @@ inline constexpr std::int32_t kMaxJPGQuality = 100;
 inline constexpr std::int32_t kMaxDirMode = 2;     // single folders, by first letter, by source path
 inline constexpr std::int32_t kMaxFilMode = 1;     // by resource name, numeric
 inline constexpr std::int32_t kMaxImagerType = 2;  // built-in viewer, associated program, Imager
+inline constexpr std::int32_t kMinResLang = -1;      // the desktop's language
+inline constexpr std::int32_t kMaxResLang = 0xFFFF;  // the largest LANGID
 inline constexpr std::int32_t kMaxPort = 65535;
 inline constexpr std::int32_t kMaxNewsTimeout = 3600;  // an hour without a byte is no slow server
 
@@ -60,6 +62,9 @@ struct AppSettings {
     // [Config] user interface and viewers.
     bool AutoScroll = false;
     bool OrgTips = false;
+    // The language resources are taken in where a file stores several: 0
+    // the first stored, -1 the desktop's language, else a LANGID.
+    std::int32_t ResLang = 0;
     bool ImgSingle = false;
     std::int32_t ImagerType = 0;
     std::string WebProxy;

@@ -56,6 +56,7 @@ const Field kFields[] = {
     {key::SaveMnuTxt, &S::SaveMnuTxt},
     {key::AutoScroll, &S::AutoScroll},
     {key::OrgTips, &S::OrgTips},
+    {key::ResLang, &S::ResLang, kMinResLang, kMaxResLang},
     {key::ImgSingle, &S::ImgSingle},
     {key::ImagerType, &S::ImagerType, 0, kMaxImagerType},
     {key::WebProxy, &S::WebProxy},

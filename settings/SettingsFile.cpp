@@ -106,6 +106,7 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
     s.LastDstDir = ini.ReadString(section::Config, key::LastDstDir, s.BmpDir);
     s.WebProxy = ini.ReadString(section::Config, key::WebProxy, "");
     s.OrgTips = ini.ReadBool(section::Config, key::OrgTips, true);
+    s.ResLang = ReadInRange(ini, key::ResLang, 0, kMinResLang, kMaxResLang);
     s.AutoScroll = ini.ReadBool(section::Config, key::AutoScroll, true);
     s.LastDirScanned = ini.ReadString(section::Config, key::LastDirScanned, "");
     s.LastDirScan = ini.ReadString(section::Config, key::LastDirScan, "");
@@ -138,19 +139,7 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
                    "|Dynamic libraries (*.DLL;*.OCX)|*.DLL;*.OCX|EXE files (*.EXE)|*.EXE|All files (*.*)|*.*";
 
     s.ExcludeList.clear();
-    std::int32_t count = ini.ReadInteger(section::ExcludeFiles, key::Count, 0);
-    if (count > kMaxExcludedFiles) count = kMaxExcludedFiles;
-    if (count > 0) {
-        // One pass over the section instead of one lookup per entry.
-        std::unordered_map<std::string, std::string> files;
-        for (auto& [k, v] : ini.ReadSectionValues(section::ExcludeFiles)) files.emplace(LowerAscii(k), std::move(v));
-        const std::string prefix = LowerAscii(key::FilePrefix);
-        for (std::int32_t i = 1; i <= count; ++i) {
-            auto it = files.find(prefix + std::to_string(i));
-            if (it != files.end()) s.ExcludeList += it->second;
-            s.ExcludeList += ';';
-        }
-    }
+    for (const std::string& entry : ReadExcludedFiles(ini)) s.ExcludeList += entry + ";";
 
     s.ExtDefs = NormalisedExtDefs(s.ExtDefs);
     s.SrchDir = NormalisedSrchDir(s.SrchDir);
@@ -166,6 +155,35 @@ std::string NormalisedSrchDir(const std::string& srchDir) {
 
 std::string NormalisedExtDefs(const std::string& extDefs) {
     return ReplaceChar(extDefs.empty() ? std::string(kDefaultExtDefs) : extDefs, ',', ';');
+}
+
+std::vector<std::string> ReadExcludedFiles(const IniFile& ini) {
+    std::vector<std::string> entries;
+    std::int32_t count = ini.ReadInteger(section::ExcludeFiles, key::Count, 0);
+    if (count > kMaxExcludedFiles) count = kMaxExcludedFiles;
+    if (count <= 0) return entries;
+    // One pass over the section instead of one lookup per entry.
+    std::unordered_map<std::string, std::string> files;
+    for (auto& [k, v] : ini.ReadSectionValues(section::ExcludeFiles)) files.emplace(LowerAscii(k), std::move(v));
+    const std::string prefix = LowerAscii(key::FilePrefix);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        auto it = files.find(prefix + std::to_string(i));
+        entries.push_back(it != files.end() ? it->second : std::string());
+    }
+    return entries;
+}
+
+std::string WriteExcludedFiles(IniFile& ini, const std::vector<std::string>& lines) {
+    std::string list;
+    std::int32_t n = 0;
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        ++n;
+        ini.WriteString(section::ExcludeFiles, key::FilePrefix + std::to_string(n), line);
+        list += line + ";";
+    }
+    ini.WriteInteger(section::ExcludeFiles, key::Count, n);
+    return list;
 }
 
 void WriteScanOptions(const AppSettings& s, IniFile& ini) {
@@ -235,6 +253,7 @@ void WriteScanOptions(const AppSettings& s, IniFile& ini) {
     ini.WriteBool(c, key::SaveFrmJPG, s.SaveFrmJPG);
     ini.WriteBool(c, key::SaveMnuTxt, s.SaveMnuTxt);
     ini.WriteBool(c, key::OrgTips, s.OrgTips);
+    ini.WriteInteger(c, key::ResLang, s.ResLang);
 }
 
 }  // namespace trovex

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "AppSettings.h"
 #include "SettingsVersion.h"
@@ -48,9 +49,17 @@ std::string NormalisedExtDefs(const std::string& extDefs);
 // Writes the keys of the file-scanning options, as the options dialog saves
 // them on OK, in its order: Version (ShortVersion), the folders, SrchDir,
 // ExtDefs, the kind flags and every processing and display option, with
-// LastDstDir and WebProxy as they are. [DFM_Info] and [ExcludeFiles] are
+// LastDstDir and WebProxy as they are, and last ResLang. [DFM_Info] and [ExcludeFiles] are
 // the dialog's own to write. Stops at the first refused write
 // (IniWriteError); the keys written before it stay written.
 void WriteScanOptions(const AppSettings& settings, IniFile& ini);
+
+// The entries [ExcludeFiles] File1 to File<Count>, in order; a missing key
+// is an empty entry. Count is bounded against damaged files.
+std::vector<std::string> ReadExcludedFiles(const IniFile& ini);
+// Writes the non-empty `lines` as [ExcludeFiles] File1 to File<n>, then
+// Count = n, and returns the ExcludeList they make (each followed by ";").
+// Keys above n that a longer list left are not removed: Count bounds them.
+std::string WriteExcludedFiles(IniFile& ini, const std::vector<std::string>& lines);
 
 }  // namespace trovex

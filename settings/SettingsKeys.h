@@ -98,6 +98,7 @@ inline constexpr char Version[] = "Version";
 // [Config]: user interface and viewers.
 inline constexpr char AutoScroll[] = "AutoScroll";
 inline constexpr char OrgTips[] = "OrgTips";
+inline constexpr char ResLang[] = "ResLang";
 inline constexpr char ImgSingle[] = "ImgSingle";
 inline constexpr char ImagerType[] = "ImagerType";
 inline constexpr char WebProxy[] = "WebProxy";

@@ -1,6 +1,6 @@
 // Takes the pictures of the help book and the README: the main window at
-// rest, after a scan of the given folder, the directory chooser, the about
-// box and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
+// rest, after a scan of the given folder, the directory chooser, the pages
+// of the file scanning options, the about box and the splash screen. Run by scripts/screenshots.sh under Xvfb, with
 // TROVEX_HOME naming a folder whose Trovex.INI holds the scan's settings.
 //
 //   trovex-shots OUTDIR SCANDIR
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QTest>
@@ -16,10 +17,12 @@
 #include "app/AboutBox.h"
 #include "app/LogListModel.h"
 #include "app/SplashScreen.h"
+#include "app/TfrmCfgRes.h"
 #include "app/TfrmDirSel.h"
 #include "app/TfrmGrab.h"
 #include "app/TfrmMain.h"
 #include "settings/AppSettings.h"
+#include "settings/OutputKind.h"
 #include "widgets/PreviewKind.h"
 #include "widgets/Prompt.h"
 
@@ -96,6 +99,28 @@ int main(int argc, char** argv) {
         (void)QTest::qWaitForWindowExposed(&chooser);
         QTest::qWait(300);
         ok &= Save(chooser, out.filePath(QStringLiteral("dirsel.png")));
+    }
+    {
+        // Every page of the file scanning options, shown with the settings
+        // of an example user (no path of the machine that takes the
+        // pictures, the conversions switched on so that their controls are
+        // live).
+        const AppSettings before = Settings();
+        AppSettings& s = Settings();
+        for (const OutputKindInfo& k : OutputKinds()) s.*k.Folder = std::string("/home/ann/Trovex/") + k.Name;
+        s.SrchDir = "/home/ann/.wine/drive_c;";
+        s.Ico2Bmp = s.SrchDisabled = s.SaveFrmText = s.ScanDFM = true;
+        s.IcoBmpBG = 0xC0C0C0;
+        TfrmCfgRes options(&main);
+        Settings() = before;
+        options.findChild<QLineEdit*>(QStringLiteral("edBaseDir"))->setText(QStringLiteral("/home/ann/Trovex/"));
+        options.show();
+        (void)QTest::qWaitForWindowExposed(&options);
+        for (int page = 0; page < TfrmCfgRes::kPageCount; ++page) {
+            options.ShowPage(page);
+            QTest::qWait(100);
+            ok &= Save(options, out.filePath(QStringLiteral("options-%1.png").arg(page + 1)));
+        }
     }
     {
         AboutBox about(&main);

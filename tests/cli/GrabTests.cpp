@@ -73,6 +73,37 @@ TEST(CliGrab, SetChangesAFieldForThisRunOnly) {
     EXPECT_NE(out.find("Error creating the configured directories for you:"), std::string::npos) << out;
 }
 
+TEST(CliGrab, ResourcesAreTakenInThePreferredLanguage) {
+    GrabSetup s;
+    // One resource in Arabic and in English, Arabic stored first, as in
+    // system libraries that carry many translations.
+    std::string file = s.dir.Write("multi.dll", test::PeBuilder()
+                                                    .Add(10u, std::string("TEXT.BIN"), test::Bytes{'A', 'R'}, 0x0401)
+                                                    .Add(10u, std::string("TEXT.BIN"), test::Bytes{'E', 'N'}, 0x0409)
+                                                    .Build());
+    struct Case {
+        const char* set;
+        const char* locale;
+        std::string written;
+    } cases[] = {
+        {"", "en_US.UTF-8", "AR"},                    // default: the first stored
+        {"--set ResLang=1033", "C", "EN"},            // a LANGID
+        {"--set ResLang=2057", "C", "EN"},            // English (UK): the first English
+        {"--set ResLang=-1", "en_GB.UTF-8", "EN"},    // the desktop's language
+        {"--set ResLang=-1", "de_AT.UTF-8", "AR"},    // no German: the first stored
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(s.dir / "out");
+        int status = -1;
+        std::string out = test::RunCommand("LC_ALL= LC_MESSAGES= LANG='" + std::string(c.locale) + "' TROVEX_HOME='" +
+                                               s.dir.Path() + "/' '" + kCli + "' grab --ini '" + s.ini +
+                                               "' --file '" + file + "' " + c.set + " 2>&1",
+                                           &status);
+        EXPECT_EQ(status, 0) << out;
+        EXPECT_EQ(test::ReadFileText(s.dir / "out/TEXT.BIN"), c.written) << c.set << " " << c.locale;
+    }
+}
+
 TEST(CliGrab, InterruptStopsAndKeepsTheResumeMarker) {
     GrabSetup s;
     // Enough folders that the scan is still running when the signal comes.

@@ -204,6 +204,53 @@ TEST(IniFile, ARefusedWriteThrowsAndLeavesTheFileAsItWas) {
     EXPECT_TRUE(fs::is_directory(dir / "folder.ini"));
 }
 
+TEST(IniFile, ABatchOfWritesReachesTheFileAsOneReplacement) {
+    TempDir dir;
+    const std::string text = "[Config]\r\nMaxX=1\r\n; kept\r\n[ExcludeFiles]\r\nCount=2\r\nFile2=/b\r\n";
+    std::string path = dir.Write("Trovex.INI", text);
+    IniFile ini(path);
+    ini.BeginBatch();
+    ini.WriteInteger("Config", "MaxX", 2);
+    ini.WriteString("Config", "New", "v");
+    ini.WriteString("ExcludeFiles", "File1", "/a");
+    ini.WriteInteger("ExcludeFiles", "Count", 1);
+    // Reads see the batch, the disk does not yet.
+    EXPECT_EQ(ini.ReadInteger("Config", "MaxX", 0), 2);
+    EXPECT_EQ(ReadFileText(path), text);
+    EXPECT_EQ(IniFile(path).ReadInteger("Config", "MaxX", 0), 1);
+    ini.CommitBatch();
+    EXPECT_EQ(ReadFileText(path),
+              "[Config]\r\nMaxX=2\r\nNew=v\r\n; kept\r\n[ExcludeFiles]\r\nCount=1\r\nFile2=/b\r\nFile1=/a\r\n");
+    EXPECT_TRUE(OtherFiles(dir, "Trovex.INI").empty());
+    // After the batch every write goes to the disk at once again.
+    ini.WriteInteger("Config", "MaxX", 3);
+    EXPECT_EQ(IniFile(path).ReadInteger("Config", "MaxX", 0), 3);
+
+    // A refused batch leaves the file whole and ends the batch.
+    const std::string before = ReadFileText(path);
+    ::chmod(path.c_str(), 0444);
+    ini.BeginBatch();
+    ini.WriteInteger("Config", "MaxX", 4);
+    ini.EraseSection("ExcludeFiles");
+    EXPECT_THROW(ini.CommitBatch(), IniWriteError);
+    EXPECT_EQ(ReadFileText(path), before);
+    EXPECT_TRUE(OtherFiles(dir, "Trovex.INI").empty());
+    EXPECT_EQ(ini.ReadInteger("Config", "MaxX", 0), 3);
+    EXPECT_THROW(ini.WriteInteger("Config", "MaxX", 5), IniWriteError);
+
+    // An abandoned batch writes nothing; a batch may create the file.
+    ::chmod(path.c_str(), 0644);
+    ini.BeginBatch();
+    ini.WriteInteger("Config", "MaxX", 6);
+    ini.AbandonBatch();
+    EXPECT_EQ(ReadFileText(path), before);
+    IniFile fresh(dir / "new.ini");
+    fresh.BeginBatch();
+    fresh.WriteBool("A", "B", true);
+    fresh.CommitBatch();
+    EXPECT_EQ(ReadFileText(dir / "new.ini"), "[A]\nB=1\n");
+}
+
 TEST(IniFile, EraseSectionAndDeleteKey) {
     TempDir dir;
     std::string path = dir.Write("t.ini",

@@ -47,6 +47,8 @@ const std::vector<Row> kRows = {
     {"SrchString", FIELD(SrchString), 0, "1", 1, {}},
     {"Ico2Bmp", FIELD(Ico2Bmp), 0, "1", 1, {}},
     {"SrchDisabled", FIELD(SrchDisabled), 0, "1", 1, {}},
+    {"ResLang", FIELD(ResLang), 0, "-1", -1, {"-2", "65536", "0x10000"}},
+    {"ResLang", FIELD(ResLang), 0, "1033", 1033, {}},
 };
 
 #undef FIELD
