@@ -8,6 +8,7 @@ int Grab(int argc, char** argv);
 int FormText(int argc, char** argv);
 int News(int argc, char** argv);
 int Decode(int argc, char** argv);
+int Newsgroups(int argc, char** argv);
 }
 
 namespace {
@@ -21,7 +22,9 @@ void Usage() {
         "  formtext FILE              the text form of the compiled form stream in FILE\n"
         "  news --ini FILE [--yes] [--stop-filling-after N]\n"
         "                             a newsgroup grab session with the settings of an INI file\n"
-        "  decode [--folder DIR] FILE the attachment of an article body in FILE, saved into DIR\n",
+        "  decode [--folder DIR] FILE the attachment of an article body in FILE, saved into DIR\n"
+        "  newsgroups --ini FILE [--yes]\n"
+        "                             the newsgroup list fetched anew from the server of an INI file\n",
         stderr);
 }
 
@@ -38,6 +41,7 @@ int main(int argc, char** argv) {
     if (cmd == "formtext") return trovex::cli::FormText(argc - 2, argv + 2);
     if (cmd == "news") return trovex::cli::News(argc - 2, argv + 2);
     if (cmd == "decode") return trovex::cli::Decode(argc - 2, argv + 2);
+    if (cmd == "newsgroups") return trovex::cli::Newsgroups(argc - 2, argv + 2);
     Usage();
     return 2;
 }

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 
 #include <QDir>
-#include <QEventLoop>
-#include <QHostAddress>
 #include <QLocale>
 
 #include <algorithm>
@@ -28,10 +26,6 @@ constexpr char kUnconfigured[] =
 constexpr char kCouldNotConnect[] =
     "Couldn't connect -\nplease check if your Newsgroup-Grabber settings are correct\nand ensure you have an active "
     "Internet connection...";
-
-// How often a wait looks at the stop flag, which the window's stop action
-// and the main window's close set without telling the session.
-constexpr int kStopPollMs = 50;
 
 std::string Num(std::int64_t v) { return std::to_string(v); }
 
@@ -63,11 +57,6 @@ std::string Duration(const QDateTime& from) {
         .toStdString();
 }
 
-bool IsLoopback(const QString& host) {
-    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) return true;
-    QHostAddress address;
-    return address.setAddress(host) && address.isLoopback();
-}
 
 }  // namespace
 
@@ -203,20 +192,7 @@ void NewsSession::ErrLine(const std::string& text) {
 }
 
 bool NewsSession::WaitReady() {
-    if (!client_.IsReady() && client_.GetState() != NntpClient::State::NotConnected && !settings_.StopFlag) {
-        QEventLoop loop;
-        QObject::connect(&client_, &NntpClient::StateChanged, &loop, [&] {
-            if (client_.IsReady() || client_.GetState() == NntpClient::State::NotConnected) loop.quit();
-        });
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (settings_.StopFlag) loop.quit();
-        });
-        poll.start(kStopPollMs);
-        while (!client_.IsReady() && client_.GetState() != NntpClient::State::NotConnected && !settings_.StopFlag)
-            loop.exec();
-    }
-    if (client_.IsReady()) return true;
+    if (client_.WaitReady([this] { return settings_.StopFlag; })) return true;
     switch (client_.GetState()) {
     case NntpClient::State::NotConnected: ErrLine("NNTP: not connected.."); break;
     case NntpClient::State::DnsLookup: ErrLine("NNTP: DNS Lookup.."); break;
@@ -329,11 +305,9 @@ NewsSession::Result NewsSession::Run() {
 }
 
 NewsSession::Result NewsSession::Login() {
-    if (!client_.IsTls() && !IsLoopback(client_.GetEndpoint().host)) {
-        std::string question = "The login for " + client_.GetEndpoint().host.toStdString() +
-                               " would travel unencrypted. Log in anyway?";
-        if (!host_.Confirm(question)) return Result::LoginDeclined;
-    }
+    if (!settings_.PassProblem.empty()) host_.ShowMessage(NewsMessageKind::Warning, settings_.PassProblem);
+    std::string question = client_.PlainLoginQuestion();
+    if (!question.empty() && !host_.Confirm(question)) return Result::LoginDeclined;
     client_.Authenticate(QByteArray::fromStdString(settings_.Name), QByteArray::fromStdString(settings_.Pass));
     // A wait that fails here is the connection's failure, reported as such.
     if (!WaitReady()) return Result::Ran;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QEventLoop>
+#include <QHostAddress>
 #include <QIODevice>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -113,6 +115,34 @@ void NntpClient::SendInternal(Internal step, const QByteArray& command) {
     expectMulti_ = step == Internal::Capabilities;
     socket_->write(command + "\r\n");
     timer_.start(std::max(1, endpoint_.timeoutSeconds) * 1000);
+}
+
+bool NntpClient::WaitReady(const std::function<bool()>& cancelled) {
+    auto done = [&] { return IsReady() || state_ == State::NotConnected || (cancelled && cancelled()); };
+    if (!done()) {
+        QEventLoop loop;
+        connect(this, &NntpClient::StateChanged, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        // The stop flags are plain values: they are looked at, not signalled.
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done()) loop.quit();
+        });
+        poll.start(50);
+        while (!done()) loop.exec();
+    }
+    return IsReady();
+}
+
+std::string NntpClient::PlainLoginQuestion() const {
+    if (endpoint_.tls) return {};
+    const QString& host = endpoint_.host;
+    QHostAddress address;
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0 ||
+        (address.setAddress(host) && address.isLoopback()))
+        return {};
+    return "The login for " + host.toStdString() + " would travel unencrypted. Log in anyway?";
 }
 
 void NntpClient::Group(const QByteArray& name) { Send(Request::Group, "GROUP " + name); }

@@ -16,7 +16,9 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "NntpLineFramer.h"
 
@@ -70,6 +72,14 @@ public:
     void Quit();
     // Closes the connection at once (no QUIT).
     void Abort();
+
+    // Waits in an event loop of its own until the client is ready; false
+    // when the connection closes or `cancelled` (asked a few times a
+    // second) says so first.
+    bool WaitReady(const std::function<bool()>& cancelled);
+    // The question to ask before a login would travel unencrypted (no TLS,
+    // a server other than this computer); "" when there is none to ask.
+    std::string PlainLoginQuestion() const;
 
     State GetState() const { return state_; }
     bool IsReady() const { return state_ == State::Ready; }

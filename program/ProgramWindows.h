@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/WindowFactory.h"
+#include "news/TfrmCfgNNTP2.h"
 #include "news/TfrmNewsGrab.h"
 
 namespace trovex {

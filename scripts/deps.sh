@@ -8,7 +8,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config file git
   # libraries
-  qt6-base-dev libjpeg62-turbo-dev libpng-dev
+  qt6-base-dev libjpeg62-turbo-dev libpng-dev libssl-dev
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   imagemagick icoutils 7zip xvfb xauth bc time

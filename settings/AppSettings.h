@@ -99,6 +99,7 @@ struct AppSettings {
     std::string OpenFilter;      // filter of the file-open dialogs: description|masks|...
     std::string PendingScanDir;  // folder handed between the main window and a folder scan
     std::string CurrentFile;     // full path of the file being scanned
+    std::string PassProblem;     // why the stored news password could not be read, or empty
 
     bool operator==(const AppSettings&) const = default;
 };

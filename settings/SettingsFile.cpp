@@ -113,7 +113,7 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
 
     s.Server = ini.ReadString(section::NNTP, key::Server, kDefaultNewsServer);
     s.Name = ini.ReadString(section::NNTP, key::Name, "");
-    s.Pass = OpenPassword(ini.ReadString(section::NNTP, key::Pass, ""), file);
+    s.Pass = OpenPassword(ini.ReadString(section::NNTP, key::Pass, ""), file, &s.PassProblem);
     s.DL_Path = ini.ReadString(section::NNTP, key::DL_Path, programFolder + "NewsGrab");
     s.NewSrc = ini.ReadString(section::NNTP, key::NewSrc, programFolder + "NewSrc.Lst");
     s.KBfrom = ini.ReadInteger(section::NNTP, key::KBfrom, 20);

@@ -13,21 +13,22 @@ PromptHandler& Handler() {
 
 void SetPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
     if (Handler()) return Handler()(PromptKind::YesNo, text);
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return QMessageBox::question(parent, title.isEmpty() ? QStringLiteral("Confirm") : title, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
-void Tell(QWidget* parent, PromptKind kind, const QString& text) {
+void Tell(QWidget* parent, PromptKind kind, const QString& text, const QString& title) {
     if (Handler()) {
         Handler()(kind, text);
         return;
     }
+    auto titled = [&](const char* own) { return title.isEmpty() ? QString::fromLatin1(own) : title; };
     switch (kind) {
-    case PromptKind::Error: QMessageBox::critical(parent, QStringLiteral("Error"), text); break;
-    case PromptKind::Warning: QMessageBox::warning(parent, QStringLiteral("Warning"), text); break;
-    default: QMessageBox::information(parent, QStringLiteral("Information"), text); break;
+    case PromptKind::Error: QMessageBox::critical(parent, titled("Error"), text); break;
+    case PromptKind::Warning: QMessageBox::warning(parent, titled("Warning"), text); break;
+    default: QMessageBox::information(parent, titled("Information"), text); break;
     }
 }
 

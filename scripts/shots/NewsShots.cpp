@@ -1,7 +1,8 @@
 // Takes the pictures of the newsgroup grabber's help page: the main window
-// runs a real session against the news server that scripts/screenshots.sh
-// started, then each tab of the grabber is pictured. TROVEX_HOME names a
-// folder whose Trovex.INI holds the news settings.
+// runs a real session against the news server that scripts/shots/news.sh
+// started, then each tab of the grabber is pictured; then the options
+// dialog fetches the server's group list and each of its tabs is pictured.
+// TROVEX_HOME names a folder whose Trovex.INI holds the news settings.
 //
 //   trovex-news-shots OUTDIR
 #include <cstdio>
@@ -9,11 +10,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
 
 #include "app/TfrmMain.h"
+#include "news/GroupListModel.h"
+#include "news/TfrmCfgNNTP2.h"
 #include "news/TfrmNewsGrab.h"
 #include "program/ProgramWindows.h"
 #include "widgets/Prompt.h"
@@ -61,6 +65,21 @@ int main(int argc, char** argv) {
         news->Tabs()->setCurrentIndex(tab);
         QTest::qWait(150);
         ok &= Save(main, out.filePath(QString::fromLatin1(names[tab])));
+    }
+
+    TfrmCfgNNTP2 options(&main);
+    options.show();
+    (void)QTest::qWaitForWindowExposed(&options);
+    options.Tabs()->setCurrentIndex(3);
+    options.RefreshClicked();
+    QTest::keyClicks(options.SearchBox(), QStringLiteral("pictures"));
+    for (int row = 0; row < options.SourceModel().rowCount(); ++row) options.SourceModel().SetMarked(row, row == 0);
+    const char* optionNames[] = {"news-options-basic.png", "news-options-paths.png", "news-options-logic.png",
+                                 "news-options-groups.png"};
+    for (int tab = 0; tab < 4; ++tab) {
+        options.Tabs()->setCurrentIndex(tab);
+        QTest::qWait(150);
+        ok &= Save(options, out.filePath(QString::fromLatin1(optionNames[tab])));
     }
     return ok ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 # The pictures of the newsgroup grabber's help page: a private INN server
 # (scripts/inn.sh) gets two groups of fractal pictures, the grabber runs a
 # real session against it on the X display given, and each of its tabs is
-# pictured into help/shots/news-*.png. Called by scripts/screenshots.sh.
+# pictured into help/shots/news-*.png, and the tabs of its options dialog
+# after a refresh of the group list. Called by scripts/screenshots.sh.
 #
 #   news.sh WORKDIR DISPLAY
 set -euo pipefail
@@ -36,7 +37,7 @@ done
 
 one=alt.binaries.pictures.fractals
 two=alt.binaries.pictures.misc
-for g in $one $two; do "${asnews[@]}" /usr/lib/news/bin/ctlinnd -s newgroup "$g" y; done
+for g in $one $two alt.binaries.pictures.cartoons comp.graphics.misc rec.photo.digital; do "${asnews[@]}" /usr/lib/news/bin/ctlinnd -s newgroup "$g" y; done
 pics=$work/pics
 mkdir -p "$pics"
 for i in 1 2 3 4 5 6 7 8; do
@@ -87,6 +88,9 @@ cat >"$home/Trovex.INI" <<INI
 Server=127.0.0.1
 Port=$port
 DL_Path=$work/NewsGrab
+NewSrc=$work/NewSrc.Lst
+Name=reader
+Pass=secret-word
 KBfrom=10
 Verbose=1
 [NNTP_Grps]
@@ -97,6 +101,7 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb TROVEX_HOME="$home/" build/bin/trovex-news-
 stop_inn
 
 mkdir -p help/shots
-for name in news-info news-images news-status news-pending; do
+for name in news-info news-images news-status news-pending news-options-basic news-options-paths \
+            news-options-logic news-options-groups; do
   convert "$work/newsshots/$name.png" -strip -colors 256 "PNG8:help/shots/$name.png"
 done

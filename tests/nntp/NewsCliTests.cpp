@@ -107,6 +107,29 @@ TEST(NewsCommand, ExitStatusTellsWhetherTheSessionRan) {
     EXPECT_NE(refusedLogin.err.find("Login refused: 481 no such user"), std::string::npos);
 }
 
+TEST(NewsgroupsCommand, RefreshesTheListFileOfTheSettings) {
+    InnServer inn;
+    if (!inn.Available()) GTEST_SKIP() << inn.Reason();
+    ASSERT_TRUE(inn.NewGroup("alt.cli.one"));
+    ASSERT_TRUE(inn.NewGroup("alt.cli.two"));
+    TempDir dir;
+    std::string list = dir / "groups.lst";
+    std::string ini = WriteIni(dir, inn.Port(), "NewSrc=" + list + "\n");
+
+    CliRun asked = RunCli(dir, "newsgroups --ini '" + ini + "'");
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_NE(asked.err.find("proceed?\n-> No"), std::string::npos) << asked.err;
+    EXPECT_FALSE(fs::exists(list));
+
+    CliRun run = RunCli(dir, "newsgroups --ini '" + ini + "' --yes");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Connecting..\nUpdating 5 groups..\nFinished.\n5 Newsgroups found!\n");
+    EXPECT_EQ(ReadFileText(list), "alt.cli.one\r\nalt.cli.two\r\ncontrol\r\ncontrol.cancel\r\njunk\r\n");
+
+    for (const char* args : {"newsgroups", "newsgroups --ini", "newsgroups --ini x --yes --more"})
+        EXPECT_EQ(RunCli(dir, args).status, 2) << args;
+}
+
 std::string JoinLines(const Lines& lines, const char* end) {
     std::string text;
     for (const std::string& l : lines) text += l + end;
