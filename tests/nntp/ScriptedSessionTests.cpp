@@ -82,11 +82,14 @@ TEST(ScriptedSession, MissingArticleRowIsRemovedAndTheNextOneFetched) {
     server.On("BODY 6", Reply{Body(6, {"begin 644 abc.txt", "#86)C", "end"})});
     NewsFixture f(server.Port(), {"alt.test"});
     WritePend(f, "alt.test", {5, 6});
+    f.settings.LogFile = true;
     NewsSession session(f.settings, f.ini, f.host);
     f.host.onHeader = [&] { session.StopFilling(); };
 
     session.Run();
     EXPECT_EQ(PendRows(f, "alt.test"), 0u);
+    // With LogFile, the raw text of the last HEAD or BODY reply.
+    EXPECT_EQ(ReadFileText(f.downloads + "Trovex.Data"), "begin 644 abc.txt\r\n#86)C\r\nend\r\n");
     EXPECT_TRUE(f.host.SawAction("Retrieval stopped due to status code #423"));
     EXPECT_TRUE(f.host.SawAction("abc.txt decoded UUdecoded [Status 222]"));
     EXPECT_EQ(ReadFileText(f.downloads + "alt.test/abc.txt"), "abc");
