@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QCoreApplication>
@@ -16,9 +17,12 @@
 
 #include "nntp/NewsSession.h"
 #include "settings/AppSettings.h"
-#include "settings/SettingsFile.h"
 
 namespace trovex::cli {
+
+void LoadIniSettings(AppSettings& settings, const std::string& ini);
+std::unique_ptr<QCoreApplication> MakeCoreApplication();
+bool AnswerFromFlag(const std::string& question, bool yes);
 
 namespace {
 
@@ -39,10 +43,7 @@ public:
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    bool Confirm(const std::string& text) override {
-        std::fprintf(stderr, "%s\n-> %s\n", text.c_str(), yes_ ? "Yes" : "No");
-        return yes_;
-    }
+    bool Confirm(const std::string& text) override { return AnswerFromFlag(text, yes_); }
     void ShowMessage(NewsMessageKind, const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
@@ -85,23 +86,15 @@ int News(int argc, char** argv) {
     if (ini.empty()) return Usage();
 
     AppSettings& settings = Settings();
-    try {
-        LoadSettings(settings, ini);
-    } catch (const std::exception& e) {
-        // Every key was read; only the file refused to be written.
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    static int qtArgc = 1;
-    static char name[] = "trovex-cli";
-    static char* qtArgv[] = {name, nullptr};
-    QCoreApplication app(qtArgc, qtArgv);
+    LoadIniSettings(settings, ini);
+    std::unique_ptr<QCoreApplication> app = MakeCoreApplication();
 
     TerminalNewsHost host(yes, stopAfter);
     NewsSession session(settings, ini, host);
     host.session = &session;
     if (::pipe2(gStopPipe, O_CLOEXEC) == 0) {
-        auto* notifier = new QSocketNotifier(gStopPipe[0], QSocketNotifier::Read, &app);
-        QObject::connect(notifier, &QSocketNotifier::activated, &app, [&session] {
+        auto* notifier = new QSocketNotifier(gStopPipe[0], QSocketNotifier::Read, app.get());
+        QObject::connect(notifier, &QSocketNotifier::activated, app.get(), [&session] {
             char b;
             if (::read(gStopPipe[0], &b, 1) < 0) {}
             std::fputs("stopping the session\n", stderr);

@@ -3,6 +3,7 @@
 // list file NewSrc). The refresh's status lines and the count go to
 // standard output, questions and error messages to standard error.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <QCoreApplication>
@@ -10,9 +11,12 @@
 #include "nntp/GroupListRefresh.h"
 #include "nntp/RefreshHost.h"
 #include "settings/AppSettings.h"
-#include "settings/SettingsFile.h"
 
 namespace trovex::cli {
+
+void LoadIniSettings(AppSettings& settings, const std::string& ini);
+std::unique_ptr<QCoreApplication> MakeCoreApplication();
+bool AnswerFromFlag(const std::string& question, bool yes);
 
 namespace {
 
@@ -23,10 +27,7 @@ public:
         std::printf("%s\n", text.c_str());
         std::fflush(stdout);
     }
-    bool Confirm(const std::string&, const std::string& text) override {
-        std::fprintf(stderr, "%s\n-> %s\n", text.c_str(), yes_ ? "Yes" : "No");
-        return yes_;
-    }
+    bool Confirm(const std::string&, const std::string& text) override { return AnswerFromFlag(text, yes_); }
     void Message(NewsMessageKind, const std::string&, const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
@@ -53,16 +54,8 @@ int Newsgroups(int argc, char** argv) {
     }
     if (ini.empty()) return Usage();
     AppSettings& s = Settings();
-    try {
-        LoadSettings(s, ini);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-    }
-    if (!s.PassProblem.empty()) std::fprintf(stderr, "%s\n", s.PassProblem.c_str());
-    static int qtArgc = 1;
-    static char name[] = "trovex-cli";
-    static char* qtArgv[] = {name, nullptr};
-    QCoreApplication app(qtArgc, qtArgv);
+    LoadIniSettings(s, ini);
+    std::unique_ptr<QCoreApplication> app = MakeCoreApplication();
 
     NntpClient::Endpoint server;
     server.host = QString::fromStdString(s.Server).trimmed();

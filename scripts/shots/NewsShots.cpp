@@ -20,20 +20,11 @@
 #include "news/TfrmCfgNNTP2.h"
 #include "news/TfrmNewsGrab.h"
 #include "program/ProgramWindows.h"
-#include "widgets/Prompt.h"
+#include "ShotTools.h"
 
 using namespace trovex;
 
-namespace {
-
-bool Save(QWidget& w, const QString& path) {
-    QCoreApplication::processEvents();
-    bool ok = w.grab().save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-}  // namespace
+using shots::Save;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -42,10 +33,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
-    SetPromptHandler([](PromptKind kind, const QString& text) {
-        if (kind != PromptKind::YesNo) std::printf("message: %s\n", qPrintable(text.left(80).replace('\n', ' ')));
-        return true;
-    });
+    shots::AnswerEveryQuestion();
     ProgramWindows windows;
     TfrmMain main;
     main.SetWindowFactory(&windows);

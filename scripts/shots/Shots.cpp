@@ -24,20 +24,11 @@
 #include "settings/AppSettings.h"
 #include "settings/OutputKind.h"
 #include "widgets/PreviewKind.h"
-#include "widgets/Prompt.h"
+#include "ShotTools.h"
 
 using namespace trovex;
 
-namespace {
-
-bool Save(QWidget& w, const QString& path) {
-    QCoreApplication::processEvents();
-    bool ok = w.grab().save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
-}  // namespace
+using shots::Save;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -47,11 +38,7 @@ int main(int argc, char** argv) {
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
     QString scanDir = QString::fromLocal8Bit(argv[2]);
-    // The user who answers: yes to every question; messages are noted.
-    SetPromptHandler([](PromptKind kind, const QString& text) {
-        if (kind != PromptKind::YesNo) std::printf("message: %s\n", qPrintable(text.left(80).replace('\n', ' ')));
-        return true;
-    });
+    shots::AnswerEveryQuestion();
     bool ok = true;
     {
         SplashScreen splash(QString::fromStdString(Settings().ShortVersion));

@@ -1,28 +1,7 @@
-// The windows need a widget application: one for the whole run, made before
-// the first test and destroyed after the last.
-#include <memory>
-
+// The windows need a widget application for the whole run.
 #include <QApplication>
 
-#include <gtest/gtest.h>
+#include "tests/support/QtAppEnvironment.h"
 
-namespace trovex::test {
-namespace {
-
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[11] = "news_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-}  // namespace
-}  // namespace trovex::test
+[[maybe_unused]] static ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(
+    new trovex::test::QtAppEnvironment<QApplication>("news_tests"));

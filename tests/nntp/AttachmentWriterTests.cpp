@@ -12,13 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Runs one article body through the decoder into a writer on `folder`.
 AttachmentWriter::Outcome WriteArticle(const std::string& folder, const Lines& body) {
     AttachmentWriter writer(folder);
@@ -45,7 +38,7 @@ TEST(AttachmentWriter, FileAppearsUnderItsNameOnlyWhenTheArticleEnds) {
     EXPECT_TRUE(out.complete);
     EXPECT_EQ(out.name, "cat.jpg");
     EXPECT_EQ(ReadFileText(folder + "cat.jpg"), bytes);
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"cat.jpg"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"cat.jpg"});
 }
 
 TEST(AttachmentWriter, InterruptedDownloadLeavesNoFileBehind) {
@@ -61,7 +54,7 @@ TEST(AttachmentWriter, InterruptedDownloadLeavesNoFileBehind) {
         writer.Abandon();
     }
     EXPECT_EQ(ReadFileText(folder + "cat.jpg"), "the old picture");
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"cat.jpg"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"cat.jpg"});
 }
 
 TEST(AttachmentWriter, LinkUnderTheNameIsReplacedNotFollowed) {
@@ -135,7 +128,7 @@ TEST(AttachmentWriter, FileInPartsIsAssembledAcrossWritersInAnyOrder) {
     EXPECT_TRUE(second.complete);
     EXPECT_EQ(second.name, "big.png");
     EXPECT_EQ(ReadFileText(folder + "big.png"), file);
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"big.png"});
+    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"big.png"});
 }
 
 TEST(AttachmentWriter, DamagedPartDoesNotCountUntilItArrivesIntact) {

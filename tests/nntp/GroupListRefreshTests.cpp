@@ -39,13 +39,6 @@ NntpClient::Endpoint Loopback(int port) {
     return e;
 }
 
-std::vector<std::string> Files(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(GroupListRefresh, ListOfARealServerIsSortedWithThePreviousListKeptAsBak) {
     InnServer inn;
     if (!inn.Available()) GTEST_SKIP() << inn.Reason();
@@ -60,7 +53,7 @@ TEST(GroupListRefresh, ListOfARealServerIsSortedWithThePreviousListKeptAsBak) {
               "Alt.Upper\r\nalt.binaries.pictures\r\ncomp.lang.c\r\ncontrol\r\ncontrol.cancel\r\njunk\r\nzeta.pics\r\n");
     EXPECT_EQ(refresh.Count(), 7u);
     EXPECT_EQ(ReadFileText(dir / "NewSrc.BAK"), "old.group\r\n");
-    EXPECT_EQ(Files(dir.Path()), (std::vector<std::string>{"NewSrc.BAK", "NewSrc.Lst"}));
+    EXPECT_EQ(FolderEntries(dir.Path()), (std::vector<std::string>{"NewSrc.BAK", "NewSrc.Lst"}));
     EXPECT_EQ(host.status.front(), "Connecting..");
     EXPECT_EQ(host.status[host.status.size() - 2], "Updating 7 groups..");
     EXPECT_EQ(host.status.back(), "Finished.");
@@ -87,7 +80,7 @@ TEST(GroupListRefresh, FailuresLeaveTheListAsItWasAndNoRawFile) {
         GroupListRefresh refresh(host);
         EXPECT_EQ(refresh.Run(Loopback(server.Port()), "", "", list), GroupListRefresh::Result::Failed) << c.what;
         EXPECT_EQ(ReadFileText(list), "old.group\r\n") << c.what;
-        EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"NewSrc.Lst"}) << c.what;
+        EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"NewSrc.Lst"}) << c.what;
         ASSERT_EQ(host.messages.size(), 1u) << c.what;
         EXPECT_EQ(host.messages[0], c.message);
     }
@@ -127,7 +120,7 @@ TEST(GroupListRefresh, NotConfirmedSendsNothingAndAbortFailsTheRefresh) {
     EXPECT_EQ(refresh.Run(Loopback(server.Port()), "", "", list), GroupListRefresh::Result::Failed);
     EXPECT_EQ(host.messages.back(), "Error: Connection failed.");
     EXPECT_EQ(ReadFileText(list), "old\r\n");
-    EXPECT_EQ(Files(dir.Path()), std::vector<std::string>{"NewSrc.Lst"});
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"NewSrc.Lst"});
 }
 
 TEST(GroupListRefresh, ListBeyondTheLimitIsNotTaken) {

@@ -28,13 +28,6 @@ void Post(InnServer& inn, const std::string& group, const std::string& subject, 
     if (id) *id = messageId;
 }
 
-std::vector<std::string> Files(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(InnSession, WholeSessionSavesEveryAttachmentByteForByte) {
     InnServer inn;
     REQUIRE_INN(inn);
@@ -67,7 +60,7 @@ TEST(InnSession, WholeSessionSavesEveryAttachmentByteForByte) {
     EXPECT_EQ(session.Run(), NewsSession::Result::Ran);
 
     std::string one = f.downloads + "alt.test.one/";
-    EXPECT_EQ(Files(one), (std::vector<std::string>{"cat.jpg", "data.bin", "multi.bin", "single.bin", "tab.gif"}));
+    EXPECT_EQ(FolderEntries(one), (std::vector<std::string>{"cat.jpg", "data.bin", "multi.bin", "single.bin", "tab.gif"}));
     EXPECT_EQ(ReadFileText(one + "cat.jpg"), jpeg);
     EXPECT_EQ(ReadFileText(one + "data.bin"), data);
     EXPECT_EQ(ReadFileText(one + "single.bin"), single);

@@ -1,9 +1,6 @@
 #include "InnServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,23 +11,13 @@
 #include <thread>
 
 #include "Command.h"
+#include "Sockets.h"
 
 namespace trovex::test {
 
 namespace {
 
 constexpr char kInnBin[] = "/usr/lib/news/bin/";
-
-int ConnectLoopback(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<std::uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) return fd;
-    if (fd >= 0) ::close(fd);
-    return -1;
-}
 
 bool WaitForPort(int port, pid_t child) {
     for (int i = 0; i < 200; ++i) {
@@ -54,25 +41,6 @@ bool Reap(pid_t pid, int ms) {
     return false;
 }
 
-std::string ReadLine(int fd) {
-    std::string line;
-    char c;
-    while (::recv(fd, &c, 1, 0) == 1) {
-        if (c == '\n') break;
-        if (c != '\r') line += c;
-    }
-    return line;
-}
-
-void SendText(int fd, const std::string& text) {
-    std::size_t off = 0;
-    while (off < text.size()) {
-        ssize_t n = ::send(fd, text.data() + off, text.size() - off, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        off += static_cast<std::size_t>(n);
-    }
-}
-
 bool AsRoot() { return ::geteuid() == 0; }
 
 // The command line prefix that runs an INN program as the news user.
@@ -83,20 +51,6 @@ std::string AsNews(const std::string& dir) {
 }
 
 }  // namespace
-
-int FreeLoopbackPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    if (fd >= 0) ::close(fd);
-    return port;
-}
 
 std::string InnServer::UniqueId(const std::string& tag) {
     static unsigned counter = 0;
@@ -203,7 +157,7 @@ std::string InnServer::Post(const std::string& messageId, const std::vector<std:
     int fd = ConnectLoopback(port_);
     if (fd < 0) return "no connection";
     std::string reply = ReadLine(fd);
-    SendText(fd, "IHAVE " + messageId + "\r\n");
+    SendAll(fd, "IHAVE " + messageId + "\r\n");
     reply = ReadLine(fd);
     if (reply.rfind("335", 0) != 0) {
         ::close(fd);
@@ -228,9 +182,9 @@ std::string InnServer::Post(const std::string& messageId, const std::vector<std:
     text += "\r\n";
     for (const std::string& l : body) text += (l.rfind('.', 0) == 0 ? "." : "") + l + "\r\n";
     text += ".\r\n";
-    SendText(fd, text);
+    SendAll(fd, text);
     reply = ReadLine(fd);
-    SendText(fd, "QUIT\r\n");
+    SendAll(fd, "QUIT\r\n");
     ReadLine(fd);
     ::close(fd);
     return reply;

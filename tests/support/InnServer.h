@@ -55,7 +55,4 @@ private:
     pid_t nnrpd_ = -1;
 };
 
-// A free TCP port on 127.0.0.1 at the time of asking.
-int FreeLoopbackPort();
-
 }  // namespace trovex::test

@@ -1,5 +1,7 @@
 #include "ScriptedNntpServer.h"
 
+#include "Sockets.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -10,19 +12,6 @@
 #include <stdexcept>
 
 namespace trovex::test {
-
-namespace {
-
-void SendAll(int fd, const std::string& text) {
-    std::size_t off = 0;
-    while (off < text.size()) {
-        ssize_t n = ::send(fd, text.data() + off, text.size() - off, MSG_NOSIGNAL);
-        if (n <= 0) return;
-        off += static_cast<std::size_t>(n);
-    }
-}
-
-}  // namespace
 
 ScriptedNntpServer::ScriptedNntpServer(std::string greeting, bool everyAddress) : greeting_(std::move(greeting)) {
     listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
