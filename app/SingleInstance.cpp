@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -13,7 +14,13 @@ namespace {
 // A running first instance answers within this time; a lock whose holder
 // does not answer belongs to a process that is starting or hanging.
 constexpr int kConnectMs = 2000;
+// The message ends with this line; a file to open comes before it, on a
+// line of its own: "open " and the path's UTF-8 bytes in Base64 (a path may
+// hold any byte but NUL, line feeds included).
 constexpr QByteArrayView kActivate = "activate\n";
+constexpr QByteArrayView kOpen = "open ";
+// A message longer than this is no message of Trovex.
+constexpr qsizetype kMaxMessage = 64 * 1024;
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(parent), key_(key) {}
@@ -30,13 +37,13 @@ QString SingleInstance::InstanceKey() {
     return key;
 }
 
-bool SingleInstance::Claim() {
+bool SingleInstance::Claim(const QString& file) {
     lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(key_ + QStringLiteral(".lock")));
     // The lock lives as long as the process; a lock left by a crashed
     // process is stale and taken over by QLockFile.
     lock_->setStaleLockTime(0);
     if (!lock_->tryLock(0)) {
-        AskFirstToActivate();
+        AskFirstToActivate(file);
         return false;
     }
     server_ = new QLocalServer(this);
@@ -46,8 +53,13 @@ bool SingleInstance::Claim() {
     connect(server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains("activate")) emit ActivationRequested();
-                socket->disconnectFromServer();
+                QByteArray message = socket->property("message").toByteArray() + socket->readAll();
+                if (message.endsWith(kActivate) || message.size() > kMaxMessage) {
+                    socket->disconnectFromServer();
+                    Received(message);
+                } else {
+                    socket->setProperty("message", message);
+                }
             });
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         }
@@ -55,11 +67,25 @@ bool SingleInstance::Claim() {
     return true;
 }
 
-bool SingleInstance::AskFirstToActivate() {
+void SingleInstance::Received(const QByteArray& message) {
+    if (!message.endsWith(kActivate)) return;
+    emit ActivationRequested();
+    for (const QByteArray& line : message.split('\n')) {
+        if (!line.startsWith(kOpen)) continue;
+        QString file = QString::fromUtf8(QByteArray::fromBase64(line.mid(kOpen.size())));
+        if (!file.isEmpty()) emit OpenRequested(file);
+    }
+}
+
+bool SingleInstance::AskFirstToActivate(const QString& file) {
     QLocalSocket socket;
     socket.connectToServer(key_);
     if (!socket.waitForConnected(kConnectMs)) return false;
-    socket.write(kActivate.data(), kActivate.size());
+    QByteArray message;
+    // The first instance runs in another folder: the path goes absolute.
+    if (!file.isEmpty()) message += kOpen.toByteArray() + QFileInfo(file).absoluteFilePath().toUtf8().toBase64() + '\n';
+    message += kActivate.toByteArray();
+    socket.write(message);
     socket.waitForBytesWritten(kConnectMs);
     socket.waitForDisconnected(kConnectMs);
     return true;

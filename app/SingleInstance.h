@@ -22,8 +22,9 @@ public:
 
     // True when this process is the first one (it then holds the lock and
     // listens). False when another one runs: it has been asked to come to
-    // the front.
-    bool Claim();
+    // the front, and to open `file` in its resource browser when one is
+    // given.
+    bool Claim(const QString& file = QString());
 
     // The per-user key; a separate TROVEX_HOME (a separate settings file)
     // is a separate program.
@@ -32,9 +33,12 @@ public:
 signals:
     // A later start asked this one to come to the front.
     void ActivationRequested();
+    // A later start was given a file to browse (its absolute path).
+    void OpenRequested(const QString& file);
 
 private:
-    bool AskFirstToActivate();
+    bool AskFirstToActivate(const QString& file);
+    void Received(const QByteArray& message);
 
     QString key_;
     std::unique_ptr<QLockFile> lock_;

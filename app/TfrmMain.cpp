@@ -17,6 +17,8 @@
 #include <QToolTip>
 #include <QUrl>
 
+#include <utility>
+
 #include "AboutBox.h"
 #include "TfrmCfgRes.h"
 #include "TfrmGrab.h"
@@ -402,7 +404,8 @@ void TfrmMain::StartJob(Job job) {
     if (job == Job::ScanNG || job == Job::ResBrow) {
         // These windows come from their own folders through the factory.
         QWidget* child = nullptr;
-        if (factory_) child = job == Job::ResBrow ? factory_->CreateBrowser(QString()) : factory_->CreateNewsGrab();
+        QString file = std::exchange(browseFile_, QString());
+        if (factory_) child = job == Job::ResBrow ? factory_->CreateBrowser(file) : factory_->CreateNewsGrab();
         if (!child) {
             NotInThisBuild(job == Job::ResBrow ? QStringLiteral("The resource browser")
                                                : QStringLiteral("The newsgroup grabber"));
@@ -487,6 +490,12 @@ void TfrmMain::BringToFront() {
     show();
     raise();
     activateWindow();
+}
+
+void TfrmMain::BrowseFile(const QString& file) {
+    browseFile_ = file;
+    StartJob(Job::ResBrow);
+    browseFile_.clear();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {

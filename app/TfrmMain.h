@@ -53,6 +53,9 @@ public:
     // Brings the window to the front (a second start of the program asks
     // for it).
     void BringToFront();
+    // Opens the resource browser on `file` (the program's argument, or a
+    // file a second start handed over).
+    void BrowseFile(const QString& file);
 
 signals:
     // The job window has been created and the toolbar points at it.
@@ -90,6 +93,7 @@ private:
     bool jobRunning_ = false;
     bool closeAfterJob_ = false;
     bool updatesAttached_ = true;
+    QString browseFile_;
 };
 
 // "dd.MM.yy" becomes "dd.MM.yyyy": a short date format with a two-digit

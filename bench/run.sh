@@ -6,5 +6,7 @@ bash bench/corpus.sh "$@"
 cmake --build build -j2 --target bench_exeimage >/dev/null
 echo "== image model: open and walk every file vs. cat"
 build/bin/bench_exeimage build/bench-corpus 5
+echo "== hex dump of 100 MiB: trovex-cli vs. xxd, and the browser's hex view"
+bash bench/hexdump_bench.sh
 echo "== desktop program vs. trovex-cli, the log shown in the window"
 bash bench/gui_bench.sh

@@ -9,6 +9,8 @@ int FormText(int argc, char** argv);
 int News(int argc, char** argv);
 int Decode(int argc, char** argv);
 int Newsgroups(int argc, char** argv);
+int HexDump(int argc, char** argv);
+int View(int argc, char** argv);
 }
 
 namespace {
@@ -24,7 +26,9 @@ void Usage() {
         "                             a newsgroup grab session with the settings of an INI file\n"
         "  decode [--folder DIR] FILE the attachment of an article body in FILE, saved into DIR\n"
         "  newsgroups --ini FILE [--yes]\n"
-        "                             the newsgroup list fetched anew from the server of an INI file\n",
+        "                             the newsgroup list fetched anew from the server of an INI file\n"
+        "  hexdump FILE               the hex view lines of FILE\n"
+        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n",
         stderr);
 }
 
@@ -42,6 +46,8 @@ int main(int argc, char** argv) {
     if (cmd == "news") return trovex::cli::News(argc - 2, argv + 2);
     if (cmd == "decode") return trovex::cli::Decode(argc - 2, argv + 2);
     if (cmd == "newsgroups") return trovex::cli::Newsgroups(argc - 2, argv + 2);
+    if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
+    if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
     Usage();
     return 2;
 }

@@ -33,10 +33,11 @@ DialogHost::DialogHost() : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHin
 
 void DialogHost::mousePressEvent(QMouseEvent*) { close(); }
 
-DialogHost::Preview DialogHost::Show(const std::string& openedFile, const std::string& lookupName) {
+DialogHost::Preview DialogHost::Show(const std::string& openedFile, const std::string& lookupName,
+                                     std::uint16_t language) {
     Preview preview;
     // The file is opened anew, as a module of data: nothing of it runs.
-    tExeImage module(openedFile);
+    tExeImage module(openedFile, language);
     if (module.Status != StatusOk || (module.Kind != ImageKind::PE && module.Kind != ImageKind::NE)) {
         preview.Info = kUnableToLoad + openedFile;
         return preview;

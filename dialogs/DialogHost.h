@@ -5,6 +5,7 @@
 // that made them and the browser itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <QPointer>
@@ -35,10 +36,11 @@ public:
     };
 
     // Previews the dialog resource named `lookupName` ("#" and a number, or
-    // a name) of the file `openedFile`, read afresh from that file. Throws
-    // eExeError when the file has no such dialog or its bytes cannot be
-    // read.
-    static Preview Show(const std::string& openedFile, const std::string& lookupName);
+    // a name) of the file `openedFile`, read afresh from that file in the
+    // preferred `language` (a LANGID; 0: the first stored). Throws eExeError
+    // when the file has no such dialog or its bytes cannot be read.
+    static Preview Show(const std::string& openedFile, const std::string& lookupName,
+                        std::uint16_t language = 0);
 
     // The dialog, or null once its Cancel command closed it.
     DialogWindow* Dialog() const { return dialog_; }

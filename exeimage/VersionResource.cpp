@@ -89,6 +89,7 @@ tVersionInfo ParseVersionInfo(ByteView data, bool wide) {
     if (root.Value.Size() >= 52 && root.Value.U32(0) == kFixedSignature) {
         ByteView f = root.Value;
         info.HasFixed = true;
+        info.StrucVersion = f.U32(4);
         info.FileVersionMS = f.U32(8);
         info.FileVersionLS = f.U32(12);
         info.ProductVersionMS = f.U32(16);
@@ -100,6 +101,14 @@ tVersionInfo ParseVersionInfo(ByteView data, bool wide) {
         info.FileSubtype = f.U32(40);
     }
     for (const Block& fileInfo : root.Children) {
+        if (fileInfo.Key == "VarFileInfo") {
+            // Pairs of 16-bit words: language, then code page.
+            for (const Block& var : fileInfo.Children) {
+                if (var.Key != "Translation") continue;
+                for (std::size_t i = 0; i + 4 <= var.Value.Size(); i += 4)
+                    info.Translations.push_back((std::uint32_t(var.Value.U16(i)) << 16) | var.Value.U16(i + 2));
+            }
+        }
         if (fileInfo.Key != "StringFileInfo") continue;
         for (const Block& table : fileInfo.Children)
             for (const Block& s : table.Children) info.Strings.push_back({table.Key, s.Key, ValueText(s.Value, wide)});

@@ -13,6 +13,7 @@ namespace trovex {
 
 struct tVersionInfo {
     bool HasFixed = false;
+    std::uint32_t StrucVersion = 0;
     std::uint32_t FileVersionMS = 0, FileVersionLS = 0;
     std::uint32_t ProductVersionMS = 0, ProductVersionLS = 0;
     std::uint32_t FileFlagsMask = 0, FileFlags = 0, FileOS = 0, FileType = 0, FileSubtype = 0;
@@ -21,6 +22,9 @@ struct tVersionInfo {
         std::string Block, Key, Value;
     };
     std::vector<Entry> Strings;
+    // The "Translation" entries of VarFileInfo, each the language in the
+    // high word and the code page in the low word, in file order.
+    std::vector<std::uint32_t> Translations;
 
     // The value of `key` in the first block that has it; empty when absent.
     std::string Value(const std::string& key) const;

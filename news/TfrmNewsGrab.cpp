@@ -30,6 +30,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "widgets/Prompt.h"
+#include "widgets/TfrmImgShow.h"
 
 namespace trovex {
 
@@ -327,7 +328,8 @@ void TfrmNewsGrab::OpenPreview(bool right) {
         return;
     }
     if (s.ImagerType == 0) {
-        Tell(this, PromptKind::Information, QStringLiteral("The internal image viewer is not part of this version of Trovex yet."));
+        TfrmImgShow viewer(path, this);
+        viewer.exec();
         return;
     }
     if (s.ImagerType == 2 && !s.Imager.empty()) {

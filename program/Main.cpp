@@ -22,18 +22,24 @@ int main(int argc, char** argv) {
         new trovex::SplashScreen(QString::fromStdString(trovex::Settings().ShortVersion));
     splash->ShowNow();
 
+    // The only argument: a file to browse, by this instance or the one that
+    // runs already.
+    QStringList args = QApplication::arguments();
+    QString file = args.size() > 1 ? args.at(1) : QString();
     trovex::SingleInstance instance(trovex::SingleInstance::InstanceKey());
-    if (!instance.Claim()) return 0;
+    if (!instance.Claim(file)) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
     trovex::ProgramWindows windows;
     trovex::TfrmMain main;
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);
+    QObject::connect(&instance, &trovex::SingleInstance::OpenRequested, &main, &trovex::TfrmMain::BrowseFile);
     QObject::connect(&main, &trovex::TfrmMain::Activated, [&splash] {
         if (splash) splash->close();
     });
     main.show();
     main.activateWindow();
+    if (!file.isEmpty()) main.BrowseFile(file);
     return app.exec();
 }

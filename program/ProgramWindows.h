@@ -1,9 +1,9 @@
 // The windows this build has beyond the main window's own, registered with
-// the main window's factory. The browser and the organizer register here as
-// they arrive.
+// the main window's factory. The organizer registers here as it arrives.
 #pragma once
 
 #include "app/WindowFactory.h"
+#include "browser/TfrmResBrow.h"
 #include "news/TfrmCfgNNTP2.h"
 #include "news/TfrmNewsGrab.h"
 
@@ -11,6 +11,7 @@ namespace trovex {
 
 class ProgramWindows : public WindowFactory {
 public:
+    QWidget* CreateBrowser(const QString& file) override { return new TfrmResBrow(file); }
     QWidget* CreateNewsGrab() override { return new TfrmNewsGrab; }
     QAction* NewsStopAction(QWidget* newsGrab) override {
         auto* window = qobject_cast<TfrmNewsGrab*>(newsGrab);

@@ -11,12 +11,7 @@ namespace trovex {
 
 namespace {
 
-const QColor kTeal(0x1b, 0x5e, 0x74);
-const QColor kTealLight(0x3f, 0x9c, 0xb5);
-const QColor kAmber(0xf2, 0xa5, 0x41);
-const QColor kCream(0xfb, 0xf4, 0xe4);
-const QColor kInk(0x22, 0x2b, 0x33);
-const QColor kRed(0xc8, 0x3a, 0x2c);
+using namespace palette;
 
 QPen Pen(const QColor& c, qreal w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
 

@@ -4,10 +4,21 @@
 // palette (deep teal, amber, cream) holds them together.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 
 namespace trovex {
+
+// The palette every picture drawn in code shares.
+namespace palette {
+inline const QColor kTeal(0x1b, 0x5e, 0x74);
+inline const QColor kTealLight(0x3f, 0x9c, 0xb5);
+inline const QColor kAmber(0xf2, 0xa5, 0x41);
+inline const QColor kCream(0xfb, 0xf4, 0xe4);
+inline const QColor kInk(0x22, 0x2b, 0x33);
+inline const QColor kRed(0xc8, 0x3a, 0x2c);
+}  // namespace palette
 
 enum class Glyph {
     ScanAll, ScanDir, ScanFile, ResBrow, ScanNG, Stop, Organizer,

@@ -17,6 +17,8 @@ namespace {
 // picture this large would take seconds to decode on the window's thread.
 constexpr qint64 kMaxPreviewBytes = 64 * 1024 * 1024;
 
+}  // namespace
+
 QImage LoadPicture(const QString& path, const char* format) {
     QFileInfo info(path);
     if (!info.isFile() || info.size() > kMaxPreviewBytes) return {};
@@ -38,8 +40,6 @@ QImage LoadPicture(const QString& path, const char* format) {
     }
     return {};
 }
-
-}  // namespace
 
 QImage ImageOfPixmap(const Pixmap& picture) {
     if (picture.IsNull()) return {};

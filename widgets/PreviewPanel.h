@@ -14,6 +14,10 @@ class QScrollArea;
 namespace trovex {
 
 QImage ImageOfPixmap(const Pixmap& picture);
+// A picture file read by Qt's readers, or by Trovex's own decoders for the
+// bitmaps Qt refuses; `format` forces a reader. Null when it cannot be read
+// (or is too large to glance at).
+QImage LoadPicture(const QString& path, const char* format = nullptr);
 
 class PreviewPanel : public QFrame {
     Q_OBJECT

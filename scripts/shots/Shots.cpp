@@ -8,12 +8,16 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QListView>
 #include <QMdiArea>
 #include <QTest>
 #include <QTimer>
 
+#include "ShotTools.h"
 #include "app/AboutBox.h"
 #include "app/LogListModel.h"
 #include "app/SplashScreen.h"
@@ -21,12 +25,42 @@
 #include "app/TfrmDirSel.h"
 #include "app/TfrmGrab.h"
 #include "app/TfrmMain.h"
+#include "app/WindowFactory.h"
+#include "browser/InfoDialog.h"
+#include "browser/TfrmInfoBrow.h"
+#include "browser/TfrmResBrow.h"
 #include "settings/AppSettings.h"
 #include "settings/OutputKind.h"
+#include "widgets/Art.h"
 #include "widgets/PreviewKind.h"
-#include "ShotTools.h"
+#include "widgets/Prompt.h"
+#include "widgets/TfrmImgShow.h"
 
 using namespace trovex;
+
+namespace {
+
+class ShotWindows : public WindowFactory {
+public:
+    QWidget* CreateBrowser(const QString& file) override { return new TfrmResBrow(file); }
+};
+
+QTreeWidgetItem* NodeAt(QTreeWidget* tree, const QStringList& path) {
+    QTreeWidgetItem* node = nullptr;
+    for (const QString& caption : path) {
+        QTreeWidgetItem* next = nullptr;
+        int n = node ? node->childCount() : tree->topLevelItemCount();
+        for (int i = 0; i < n && !next; ++i) {
+            QTreeWidgetItem* c = node ? node->child(i) : tree->topLevelItem(i);
+            if (c->text(0) == caption) next = c;
+        }
+        if (!next) return node;
+        node = next;
+    }
+    return node;
+}
+
+}  // namespace
 
 using shots::Save;
 
@@ -86,6 +120,56 @@ int main(int argc, char** argv) {
         (void)QTest::qWaitForWindowExposed(&chooser);
         QTest::qWait(300);
         ok &= Save(chooser, out.filePath(QStringLiteral("dirsel.png")));
+    }
+    // The resource browser on the sample program, the notices answered.
+    QString specimo = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Specimo.EXE"));
+    if (QFileInfo::exists(specimo)) {
+        {
+            TfrmInfoBrow welcome(&main);
+            welcome.show();
+            (void)QTest::qWaitForWindowExposed(&welcome);
+            ok &= Save(welcome, out.filePath(QStringLiteral("browser-welcome.png")));
+        }
+        InfoDialog::SetHandler([](InfoDialog&) {});
+        ShotWindows windows;
+        main.SetWindowFactory(&windows);
+        main.BrowseFile(specimo);
+        auto* browser = main.findChild<TfrmResBrow*>();
+        if (browser) {
+            QTest::qWait(300);
+            QTreeWidget* tree = browser->TreeView();
+            const struct {
+                QStringList Path;
+                const char* Name;
+                bool HexTab;
+            } shots[] = {
+                {{"Icon", "ICON3", "48 X 48 0 Colors"}, "browser", false},
+                {{"Bitmap"}, "browser-list", false},
+                {{"Version", "1"}, "browser-version", false},
+                {{"RCData", "TFORM1"}, "browser-form", false},
+                {{"RCData", "JPEG1"}, "browser-hex", true},
+            };
+            for (const auto& shot : shots) {
+                tree->setCurrentItem(NodeAt(tree, shot.Path));
+                if (shot.HexTab) browser->Viewer()->setCurrentIndex(int(TfrmResBrow::Page::HexView));
+                QTest::qWait(200);
+                ok &= Save(main, out.filePath(QString::fromLatin1(shot.Name) + QStringLiteral(".png")));
+            }
+        }
+        InfoDialog::SetHandler({});
+        main.SetWindowFactory(nullptr);
+    }
+    {
+        QString picture = QDir(scanDir).filePath(QStringLiteral("shot-picture.png"));
+        // A picture of the program's own to show.
+        SplashPicture().save(picture, "PNG");
+        TfrmImgShow viewer(picture, &main);
+        viewer.resize(420, 260);
+        viewer.show();
+        (void)QTest::qWaitForWindowExposed(&viewer);
+        QTest::qWait(100);
+        ok &= Save(viewer, out.filePath(QStringLiteral("imgshow.png")));
+        QFile::remove(picture);
     }
     {
         // Every page of the file scanning options, shown with the settings

@@ -2,33 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-
 #include "settings/AppSettings.h"
+#include "tests/support/QtEnvironment.h"
 
 namespace trovex::test {
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "app_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] ::testing::Environment* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
+[[maybe_unused]] ::testing::Environment* const gQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment("app_tests"));
 }  // namespace
 
 AppFixture::AppFixture(const std::string& extraConfig) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -28,6 +29,7 @@
 #include "program/ProgramWindows.h"
 #include "tests/support/ArticleText.h"
 #include "tests/support/ScriptedNntpServer.h"
+#include "widgets/TfrmImgShow.h"
 
 namespace trovex::test {
 namespace {
@@ -156,10 +158,17 @@ TEST(NewsGrabWindow, PreviewOpensTheSavedPictureAsOneArgumentWithoutAShell) {
     w.OpenPreview(false);
     EXPECT_EQ(f.prompts.back().second, "No picture to show.");
 
+    // The internal viewer, shown modally for the picture.
     Settings().ImagerType = 0;
+    QString shown;
+    QTimer::singleShot(200, [&] {
+        if (auto* viewer = qobject_cast<TfrmImgShow*>(QApplication::activeModalWidget())) {
+            shown = viewer->Path();
+            viewer->close();
+        }
+    });
     w.OpenPreview(true);
-    EXPECT_EQ(f.prompts.back().first, PromptKind::Information);
-    EXPECT_EQ(f.prompts.back().second, "The internal image viewer is not part of this version of Trovex yet.");
+    EXPECT_EQ(shown, QString::fromStdString(path));
 
     fs::remove(path);
     w.OpenPreview(true);
