@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QListView>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 

@@ -10,3 +10,6 @@ echo "== hex dump of 100 MiB: trovex-cli vs. xxd, and the browser's hex view"
 bash bench/hexdump_bench.sh
 echo "== desktop program vs. trovex-cli, the log shown in the window"
 bash bench/gui_bench.sh
+echo "== news options dialog: a generated list of 1,000,000 groups"
+cmake --build build -j2 --target bench_grouplist >/dev/null
+build/bin/bench_grouplist

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,9 +20,9 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QListView>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -316,11 +317,21 @@ QWidget* TfrmCfgNNTP2::BuildGroupsTab() {
     auto* page = new QWidget;
     auto* g = new QGridLayout(page);
     model_ = new GroupListModel(this);
-    vstSource_ = new QListView(page);
+    vstSource_ = new QTableView(page);
     vstSource_->setObjectName(QStringLiteral("vstSource"));
     vstSource_->setModel(model_);
-    // Rows of one size: the view asks only for the rows it shows.
-    vstSource_->setUniformItemSizes(true);
+    // Rows of one fixed height in a table: the view asks only for the rows it
+    // shows and never walks them all (a list view lays out every row on each
+    // load and each filter keystroke, which a million groups make slow).
+    vstSource_->horizontalHeader()->hide();
+    vstSource_->horizontalHeader()->setStretchLastSection(true);
+    vstSource_->verticalHeader()->hide();
+    vstSource_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vstSource_->verticalHeader()->setDefaultSectionSize(vstSource_->fontMetrics().height() + 4);
+    vstSource_->setShowGrid(false);
+    vstSource_->setWordWrap(false);
+    vstSource_->setTabKeyNavigation(false);
+    vstSource_->setSelectionBehavior(QAbstractItemView::SelectRows);
     vstSource_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(model_, &QAbstractItemModel::modelReset, this, &TfrmCfgNNTP2::UpdateButtons);
     auto* srcLabel = new QLabel(QStringLiteral("&Available Newsgroups:"), page);

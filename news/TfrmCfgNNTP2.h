@@ -18,7 +18,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListView;
+class QTableView;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
@@ -54,7 +54,7 @@ public:
 
     QTabWidget* Tabs() const { return tabs_; }
     GroupListModel& SourceModel() const { return *model_; }
-    QListView* SourceView() const { return vstSource_; }
+    QTableView* SourceView() const { return vstSource_; }
     QListWidget* Destination() const { return DstList_; }
     QLineEdit* SearchBox() const { return edSrch_; }
     QLabel* StatusLabel() const { return lblStatus_; }
@@ -127,7 +127,7 @@ private:
     QRadioButton* rbImager_[3] = {};
     QLineEdit* edImager_ = nullptr;
     QToolButton* sbtImager_ = nullptr;
-    QListView* vstSource_ = nullptr;
+    QTableView* vstSource_ = nullptr;
     QLineEdit* edSrch_ = nullptr;
     QPushButton* IncludeBtn_ = nullptr;
     QPushButton* ExcludeBtn_ = nullptr;

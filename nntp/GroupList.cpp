@@ -1,6 +1,7 @@
 #include "GroupList.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,9 +11,28 @@
 
 namespace trovex {
 
+namespace {
+
+// Line index and filter hits of a large list run to megabytes: asked for in
+// huge pages, filling them costs a few page faults instead of thousands.
+template <typename T>
+void ReserveInHugePages(std::vector<T>& v, std::size_t count) {
+    v.reserve(count);
+    constexpr std::uintptr_t kPage = 4096;
+    auto begin = (reinterpret_cast<std::uintptr_t>(v.data()) + kPage - 1) & ~(kPage - 1);
+    auto end = reinterpret_cast<std::uintptr_t>(v.data() + v.capacity()) & ~(kPage - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+GroupList::~GroupList() { Clear(); }
+
 void GroupList::Clear() {
-    text_.clear();
-    text_.shrink_to_fit();
+    if (text_) ::munmap(text_, mapped_);
+    text_ = nullptr;
+    size_ = 0;
+    mapped_ = 0;
     starts_.clear();
     starts_.shrink_to_fit();
     matches_.clear();
@@ -29,23 +49,36 @@ GroupList::LoadResult GroupList::Load(const std::string& path) {
         return LoadResult::Unreadable;
     }
     // Read, not mapped: a file cut short by another program while it is
-    // shown must not take the program down with it.
-    text_.resize(static_cast<std::size_t>(st.st_size));
+    // shown must not take the program down with it. The bytes go into
+    // anonymous memory asked for in huge pages: a list of tens of megabytes
+    // then costs a handful of page faults instead of thousands, and no time
+    // goes into zeroing memory that the read fills anyway.
+    const std::size_t want = static_cast<std::size_t>(st.st_size);
     std::size_t got = 0;
-    while (got < text_.size()) {
-        ssize_t n = ::read(fd, text_.data() + got, text_.size() - got);
+    if (want > 0) {
+        void* mem = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mem == MAP_FAILED) {
+            ::close(fd);
+            return LoadResult::Unreadable;
+        }
+        ::madvise(mem, want, MADV_HUGEPAGE);
+        text_ = static_cast<char*>(mem);
+        mapped_ = want;
+    }
+    while (got < want) {
+        ssize_t n = ::read(fd, text_ + got, want - got);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    text_.resize(got);
+    size_ = got;
 
-    starts_.reserve(got / 24 + 2);
+    ReserveInHugePages(starts_, got / 24 + 2);
     starts_.push_back(0);
-    const char* base = text_.data();
+    const char* base = text_;
     const char* p = base;
-    const char* end = base + text_.size();
+    const char* end = base + size_;
     while (p < end) {
         const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
         if (!lf) break;
@@ -60,17 +93,18 @@ std::string_view GroupList::Line(std::size_t line) const {
     std::size_t begin = starts_[line];
     std::size_t end = starts_[line + 1] - 1;  // the LF
     if (end > begin && text_[end - 1] == '\r') --end;
-    return std::string_view(text_).substr(begin, end - begin);
+    return std::string_view(text_ + begin, end - begin);
 }
 
 void GroupList::SetFilter(std::string_view needle) {
     filtering_ = true;
     matches_.clear();
     if (needle.empty() || starts_.empty()) return;
+    ReserveInHugePages(matches_, LineCount());
     // One search over the whole buffer; each hit names its line (the lines
     // are walked along with the hits), and the search goes on at the next
     // line.
-    const char* base = text_.data();
+    const char* base = text_;
     const char* end = base + starts_.back();
     const char* p = base;
     std::size_t line = 0;

@@ -14,6 +14,11 @@ namespace trovex {
 
 class GroupList {
 public:
+    GroupList() = default;
+    ~GroupList();
+    GroupList(const GroupList&) = delete;
+    GroupList& operator=(const GroupList&) = delete;
+
     // Larger files are no group list: the longest real ones are a few
     // dozen megabytes, and the line index holds 32-bit offsets.
     static constexpr std::uint64_t kMaxFileBytes = std::uint64_t(1) << 30;
@@ -37,10 +42,13 @@ public:
     std::string_view Row(std::size_t row) const { return Line(LineOfRow(row)); }
     std::size_t LineOfRow(std::size_t row) const { return filtering_ ? matches_[row] : row; }
 
-    std::uint64_t Bytes() const { return text_.size(); }
+    std::uint64_t Bytes() const { return size_; }
 
 private:
-    std::string text_;
+    // The file's bytes, in memory of their own (see Load).
+    char* text_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
     // Where each line starts, and one entry past the last line's end (its
     // line end included).
     std::vector<std::uint32_t> starts_;
