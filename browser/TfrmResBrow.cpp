@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -14,7 +15,9 @@
 #include <QDateTime>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,6 +27,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
@@ -42,12 +46,16 @@
 #include "TfrmInfoBrow.h"
 #include "TfrmInfoDFM.h"
 #include "dialogs/DialogHost.h"
+#include "dialogs/DialogResources.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
 #include "exeimage/ResourceLanguage.h"
 #include "grab/FormImages.h"
 #include "grab/GrabHost.h"
 #include "grab/GrabStats.h"
+#include "grab/OutputNaming.h"
+#include "media/MediaBytes.h"
+#include "media/MediaKind.h"
 #include "platform/FolderWalk.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -55,12 +63,19 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "view/ItemContent.h"
+#include "view/ItemSaving.h"
 #include "view/ItemTables.h"
+#include "view/SaveHost.h"
 #include "view/TempFiles.h"
 #include "view/ViewerChoice.h"
 #include "widgets/Art.h"
+#include "widgets/ClipDisplay.h"
+#include "widgets/ClipPlayer.h"
+#include "widgets/MediaPlayerBar.h"
+#include "widgets/PixmapImage.h"
 #include "widgets/PreviewPanel.h"
 #include "widgets/Prompt.h"
+#include "widgets/SoundButton.h"
 
 namespace trovex {
 
@@ -82,8 +97,6 @@ const char kDamaged[] =
     "This file is compressed or damaged.\nThe Resource-Browser will try to show the content tree, but at least "
     "some of the contents won't be displayed correctly.";
 const char kOneFileOnly[] = "Could not accept more than one file.";
-const char kClipsLater[] = "Playing clips is not part of this version of Trovex yet.";
-const char kSavingLater[] = "Saving single items is not part of this version of Trovex yet.";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -158,6 +171,52 @@ bool InKernelFileSystem(const std::string& path) {
 }
 
 bool IsResource(tExeObjItem* item) { return dynamic_cast<tResourceItem*>(item) != nullptr; }
+
+// The items the save command writes: resources that are not lists, and the
+// nodes of "EXE Objects" that show a table.
+bool IsSaveable(tExeObjItem* item) {
+    if (!item || item->IsList()) return false;
+    return IsResource(item) || item->NodeKind == kNodeHeader || item->NodeKind == kNodeSectionTable;
+}
+
+// The file timestamp of the version table, in the user's locale.
+std::string LocalTimestamp(std::int64_t seconds) {
+    QDateTime t = QDateTime::fromSecsSinceEpoch(seconds);
+    QLocale locale;
+    return (locale.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+            locale.toString(t.time(), QLocale::LongFormat))
+        .toStdString();
+}
+
+// The save dialog's preview: the picture or text of the file the user
+// points at. Only regular files are read (a pipe would never end).
+void AddSavePreview(QFileDialog& dialog) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (!grid) return;
+    auto* preview = new PreviewPanel(&dialog);
+    preview->setObjectName(QStringLiteral("SavePreview"));
+    preview->setMinimumWidth(160);
+    grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+        preview->ClearPreview();
+        struct stat st {};
+        std::string p = path.toStdString();
+        if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !InKernelFileSystem(p)) preview->ShowFile(path);
+    });
+}
+
+// The extension of the first mask of a filter entry ("Hex dump (*.hex)"
+// gives "hex"), which the dialog appends to a name typed without one.
+QString SuffixOfFilter(const QString& filter) {
+    qsizetype open = filter.lastIndexOf(QLatin1String("(*."));
+    if (open < 0) return {};
+    QString suffix;
+    for (QChar c : filter.mid(open + 3)) {
+        if (c == QLatin1Char(')') || c == QLatin1Char(';') || c == QLatin1Char(' ')) break;
+        suffix += c;
+    }
+    return suffix.toUpper();
+}
 
 }  // namespace
 
@@ -389,22 +448,11 @@ void TfrmResBrow::CreateRightSide(QSplitter* split) {
     pnMedTop_->setObjectName(QStringLiteral("pnMed_Top"));
     pnMedTop_->setFixedHeight(kPlayerBarHeight);
     pnMedTop_->installEventFilter(this);
-    mPlayer_ = new QWidget(pnMedTop_);
-    mPlayer_->setObjectName(QStringLiteral("MPlayer"));
-    auto* buttons = new QHBoxLayout(mPlayer_);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(1);
-    for (auto [glyph, hint] : {std::pair{BrowserGlyph::Play, "Play"}, std::pair{BrowserGlyph::Pause, "Pause"},
-                               std::pair{BrowserGlyph::StopPlay, "Stop"}}) {
-        auto* b = new QToolButton(mPlayer_);
-        b->setIcon(BrowserIcon(glyph));
-        b->setToolTip(QString::fromLatin1(hint));
-        b->setFixedSize(kPlayerBarHeight, kPlayerBarHeight - 2);
-        // The buttons work once clips can be played.
-        b->setEnabled(false);
-        buttons->addWidget(b);
-    }
-    mPlayer_->adjustSize();
+    player_ = new ClipPlayer(this);
+    mPlayer_ = new MediaPlayerBar(pnMedTop_);
+    mPlayer_->SetLook(BrowserIcon(BrowserGlyph::Play), BrowserIcon(BrowserGlyph::Pause),
+                      BrowserIcon(BrowserGlyph::StopPlay), QSize(kPlayerBarHeight, kPlayerBarHeight - 2));
+    mPlayer_->SetPlayer(player_);
     lbFormat_ = new QLabel(pnMedTop_);
     lbFormat_->setObjectName(QStringLiteral("lbFormat"));
     lbFormat_->setTextFormat(Qt::PlainText);
@@ -421,14 +469,30 @@ void TfrmResBrow::CreateRightSide(QSplitter* split) {
     img1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     img1_->hide();
     pv->addWidget(img1_);
+    // A clip is stretched into (2, 2, width - 4, height) of the panel.
+    display_ = new ClipDisplay(pnMPlayer);
+    display_->SetFit(ClipDisplay::Fit::Stretch);
+    display_->SetPlayer(player_);
+    display_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    display_->hide();
+    pv->addWidget(display_);
     mv->addWidget(pnMedTop_);
     mv->addWidget(pnMPlayer, 1);
     pages_[int(Page::Multimedia)] = media;
 
-    hexViewer_ = new HexView;
+    // A sound's play/stop button sits above its dump.
+    auto* hexPage = new QWidget;
+    auto* hv = new QVBoxLayout(hexPage);
+    hv->setContentsMargins(0, 0, 0, 0);
+    hv->setSpacing(0);
+    soundButton_ = new SoundButton(hexPage);
+    soundButton_->hide();
+    hexViewer_ = new HexView(hexPage);
     hexViewer_->setObjectName(QStringLiteral("HexViewer"));
     connect(hexViewer_, &HexView::SelectionChanged, this, [this] { UpdateCopy(); });
-    pages_[int(Page::HexView)] = hexViewer_;
+    hv->addWidget(soundButton_);
+    hv->addWidget(hexViewer_, 1);
+    pages_[int(Page::HexView)] = hexPage;
 
     lvFileInfo_ = new QTreeWidget;
     lvFileInfo_->setObjectName(QStringLiteral("lvFileInfo"));
@@ -571,6 +635,14 @@ void TfrmResBrow::FormShow() {
 }
 
 void TfrmResBrow::closeEvent(QCloseEvent* event) {
+    if (saving_) {
+        // A running export stops after its current file; the window closes
+        // then.
+        stopSaving_ = true;
+        closeAfterSave_ = true;
+        event->ignore();
+        return;
+    }
     DeleteTempFiles();
     try {
         IniFile ini(SettingsFile());
@@ -648,6 +720,11 @@ void TfrmResBrow::DropFiles(const QStringList& paths) {
 // Opening a file
 
 void TfrmResBrow::OpenFile(const QString& path) {
+    if (saving_) {
+        // The image stays until the running save has ended.
+        openAfterSave_ = path;
+        return;
+    }
     std::string p = path.toStdString();
     struct stat st {};
     bool exists = ::stat(p.c_str(), &st) == 0;
@@ -699,6 +776,7 @@ void TfrmResBrow::ClearView() {
     img1_->hide();
     lbFormat_->clear();
     pnMedTop_->hide();
+    CloseMedia();
     DeleteTempFiles();
     for (QLabel* panel : panel_) panel->clear();
     Action("sbtFindImg")->setEnabled(false);
@@ -763,9 +841,12 @@ tExeObjItem* TfrmResBrow::SelectedListItem() const {
     return ItemOf(listModel_->item(rows.front().row())->data(kItemRole));
 }
 
-bool TfrmResBrow::SaveableTreeItem() const {
-    QTreeWidgetItem* node = treeView_->currentItem();
-    return node && node->childCount() == 0 && IsResource(SelectedTreeItem());
+bool TfrmResBrow::SaveableTreeItem() const { return IsSaveable(SelectedTreeItem()); }
+
+tExeObjItem* TfrmResBrow::ItemToSave() const {
+    if (SaveableTreeItem()) return SelectedTreeItem();
+    tExeObjItem* row = SelectedListItem();
+    return IsSaveable(row) ? row : nullptr;
 }
 
 void TfrmResBrow::SetSaveEnabled(bool enabled) {
@@ -774,9 +855,7 @@ void TfrmResBrow::SetSaveEnabled(bool enabled) {
     if (saveList_) saveList_->setEnabled(enabled);
 }
 
-void TfrmResBrow::UpdateSaveFromMenus() {
-    SetSaveEnabled(SaveableTreeItem() || IsResource(SelectedListItem()));
-}
+void TfrmResBrow::UpdateSaveFromMenus() { SetSaveEnabled(ItemToSave() != nullptr); }
 
 void TfrmResBrow::TreeChanged() {
     if (clearingTree_) return;
@@ -787,7 +866,7 @@ void TfrmResBrow::TreeChanged() {
 void TfrmResBrow::ListChanged() {
     DeleteTempFiles();
     tExeObjItem* item = SelectedListItem();
-    SetSaveEnabled(IsResource(item));
+    SetSaveEnabled(IsSaveable(item));
     if (!IsResource(item)) return;
     try {
         if (item->IsList()) return;
@@ -907,6 +986,7 @@ void TfrmResBrow::DeleteTempFiles() { DeleteTempFile(aviTempFile_); }
 
 void TfrmResBrow::ShowSelection() {
     lbFormat_->clear();
+    CloseMedia();
     mPlayer_->hide();
     pnMedTop_->hide();
     DeleteTempFiles();
@@ -949,13 +1029,7 @@ void TfrmResBrow::FillList(tExeObjItem& list) {
 }
 
 void TfrmResBrow::ShowContent(tExeObjItem& item, ViewerKind kind) {
-    auto timestamp = [](std::int64_t seconds) {
-        QDateTime t = QDateTime::fromSecsSinceEpoch(seconds);
-        QLocale locale;
-        return (locale.toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                locale.toString(t.time(), QLocale::LongFormat))
-            .toStdString();
-    };
+    const TimestampFormat timestamp = LocalTimestamp;
     switch (kind) {
     case ViewerKind::Bitmap:
     case ViewerKind::Icon:
@@ -1018,7 +1092,10 @@ void TfrmResBrow::ShowContent(tExeObjItem& item, ViewerKind kind) {
         break;
     case ViewerKind::Dialog: ShowDialogPreview(item); break;
     case ViewerKind::Avi: ShowClip(item); break;
-    case ViewerKind::Hex: ShowPage(Page::HexView); break;
+    case ViewerKind::Hex:
+        ShowSoundButton(item);
+        ShowPage(Page::HexView);
+        break;
     case ViewerKind::List: break;
     }
 }
@@ -1052,7 +1129,27 @@ void TfrmResBrow::ShowClip(tExeObjItem& item) {
     ShowPage(Page::Multimedia);
     mPlayer_->show();
     pnMedTop_->show();
-    lbFormat_->setText(QString::fromLatin1(kClipsLater));
+    // A clip that cannot be opened is an error for the error box; the bar
+    // stays as far as it was filled.
+    player_->Open(MediaBytes::Own(std::move(bytes)));
+    display_->show();
+    player_->Play();
+    lbFormat_->setText(QStringLiteral("%1 Frames").arg(player_->FrameCount()));
+}
+
+void TfrmResBrow::ShowSoundButton(tExeObjItem& item) {
+    // WAVE, MIDI and MP3 resources get a play/stop button above the dump;
+    // other data (and sounds that do not decode) only the dump.
+    std::vector<std::uint8_t> bytes = item.FileImage();
+    if (!IsSoundKind(MediaKindOf(ByteView(bytes.data(), bytes.size())))) return;
+    if (soundButton_->SetSound(MediaBytes::Own(std::move(bytes)))) soundButton_->show();
+}
+
+void TfrmResBrow::CloseMedia() {
+    player_->Close();
+    display_->hide();
+    soundButton_->Clear();
+    soundButton_->hide();
 }
 
 void TfrmResBrow::ShowStatus(tExeObjItem& item) {
@@ -1101,6 +1198,135 @@ void TfrmResBrow::FindEmbeddedImages() {
         Tell(this, PromptKind::Error, QStringLiteral("No images found in this form."));
 }
 
-void TfrmResBrow::SaveItem() { Tell(this, PromptKind::Information, QString::fromLatin1(kSavingLater)); }
+// ---------------------------------------------------------------------------
+// Saving
+
+namespace {
+
+// The save command's questions and messages as message boxes, a clip
+// export's progress in `lbFormat` and in a window-modal progress dialog:
+// until the export ends, no click reaches the browser or the main window.
+class BrowserSaveHost : public SaveHost {
+public:
+    BrowserSaveHost(QWidget* window, QLabel* status, const ClipDisplay& display, const bool& stop)
+        : window_(window), status_(status), display_(display), stop_(stop) {}
+
+    bool Confirm(const std::string& text) override { return AskYesNo(window_, Q(text)); }
+    void ShowMessage(MessageKind kind, const std::string& text) override { Tell(window_, PromptKindOf(kind), Q(text)); }
+    bool FrameProgress(int index, int files, const std::string& status) override {
+        status_->setText(Q(status));
+        // Events run only once the progress window shows; the bar says
+        // which file is being written from the first one on.
+        status_->repaint();
+        if (!progress_) {
+            progress_ = std::make_unique<QProgressDialog>(QString(), QStringLiteral("Cancel"), 0, files, window_);
+            progress_->setObjectName(QStringLiteral("SaveProgress"));
+            progress_->setWindowTitle(QStringLiteral("Saving frames"));
+            progress_->setWindowModality(Qt::WindowModal);
+            progress_->setAutoClose(false);
+            progress_->setAutoReset(false);
+            // Short exports end before the dialog would appear.
+            progress_->setMinimumDuration(kProgressDelayMs);
+        }
+        progress_->setLabelText(Q(status));
+        progress_->setValue(index);
+        return !stop_ && !progress_->wasCanceled();
+    }
+    // The frame as the player's panel shows it, at the panel's size.
+    Pixmap FramePicture(const Pixmap& frame) override {
+        QSize size = display_.size();
+        if (size.isEmpty()) return frame;
+        return ToPixmap(display_.Render(size, ImageOfPixmap(frame)));
+    }
+
+private:
+    static constexpr int kProgressDelayMs = 500;
+    QWidget* window_;
+    QLabel* status_;
+    const ClipDisplay& display_;
+    const bool& stop_;
+    std::unique_ptr<QProgressDialog> progress_;
+};
+
+}  // namespace
+
+QString TfrmResBrow::RunSaveDialog(const QString& proposedName) {
+    bool hexTab = pcViewer_->currentIndex() == int(Page::HexView);
+    SaveDialogSetup setup = SaveDialogFor(currentPage_, shownKind_, hexTab);
+    QStringList parts = QString::fromLatin1(setup.Filter.data(), qsizetype(setup.Filter.size())).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) filters << parts[i];
+    QFileDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("SaveDlg"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The save asks once about the files it will really write, which for a
+    // clip are other names than the one accepted here.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setSizeGripEnabled(true);
+    dialog.setDirectory(Q(ProgramFolder()));
+    dialog.setNameFilters(filters);
+    int entry = setup.DefaultEntry > 0 ? setup.DefaultEntry : lastSaveEntry_;
+    if (entry < 1 || entry > filters.size()) entry = 1;
+    dialog.selectNameFilter(filters[entry - 1]);
+    // A name typed without an extension gets the chosen entry's, as the
+    // system's dialog does; the page's default extension where it has none.
+    QString defaultExt = QString::fromLatin1(setup.DefaultExtension.data(), qsizetype(setup.DefaultExtension.size()));
+    auto suffixFor = [defaultExt](const QString& filter) {
+        QString suffix = SuffixOfFilter(filter);
+        return suffix.isEmpty() ? defaultExt : suffix;
+    };
+    dialog.setDefaultSuffix(suffixFor(filters[entry - 1]));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog, suffixFor](const QString& filter) { dialog.setDefaultSuffix(suffixFor(filter)); });
+    dialog.selectFile(proposedName);
+    AddSavePreview(dialog);
+    QString path;
+    if (saveDialogHandler_) {
+        path = saveDialogHandler_(dialog);
+    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        path = dialog.selectedFiles().front();
+    }
+    if (!path.isEmpty()) lastSaveEntry_ = std::max<int>(1, int(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return path;
+}
+
+void TfrmResBrow::SaveItem() {
+    if (saving_) return;
+    tExeObjItem* item = ItemToSave();
+    if (!item) {
+        Tell(this, PromptKind::Error, QString::fromLatin1(kNothingToSave));
+        return;
+    }
+    // The proposed name is the tree node's caption (a group's when the item
+    // is a row of its list), made one harmless file name.
+    QTreeWidgetItem* node = treeView_->currentItem();
+    QString proposed = node ? Q(SafeFileName(node->text(0).toStdString())) : QString();
+    QString path = RunSaveDialog(proposed);
+    if (path.isEmpty()) return;
+    saving_ = true;
+    stopSaving_ = false;
+    SetSaveEnabled(false);
+    // What the bar said before a clip export wrote its progress there.
+    const QString format = lbFormat_->text();
+    try {
+        BrowserSaveHost host(this, lbFormat_, *display_, stopSaving_);
+        SaveResult result = SaveItemAs(*item, {currentPage_, shownKind_, path.toStdString(), LocalTimestamp}, host);
+        if (result.Frames >= 0) lbFormat_->setText(QStringLiteral("%1 Frames").arg(result.Frames));
+    } catch (const std::exception& e) {
+        lbFormat_->setText(format);
+        Tell(this, PromptKind::Error, QString::fromUtf8(e.what()));
+    }
+    saving_ = false;
+    UpdateSaveFromMenus();
+    if (closeAfterSave_) {
+        closeAfterSave_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    } else if (!openAfterSave_.isEmpty()) {
+        QString next = std::exchange(openAfterSave_, QString());
+        QTimer::singleShot(0, this, [this, next] { OpenFile(next); });
+    }
+}
 
 }  // namespace trovex

@@ -5,6 +5,7 @@
 // give it everything it shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +21,7 @@
 class QAction;
 class QActionGroup;
 class QComboBox;
+class QFileDialog;
 class QFileSystemModel;
 class QItemSelectionModel;
 class QLabel;
@@ -39,15 +41,18 @@ class QTreeWidgetItem;
 
 namespace trovex {
 
+class ClipDisplay;
+class ClipPlayer;
 class HexView;
+class MediaPlayerBar;
+class SoundButton;
 class tExeImage;
 class tExeObjItem;
 
 class TfrmResBrow : public QWidget {
     Q_OBJECT
 public:
-    // The viewer pages, in the order of their tabs.
-    enum class Page { Browser, Strings, Information, Multimedia, HexView, FileInfo };
+    using Page = ViewerPage;
     // The list's view styles, in the order of their toolbar buttons.
     enum class ListStyle { LargeIcons, SmallIcons, List, Report };
 
@@ -77,11 +82,23 @@ public:
     bool SelectInDirTree(const QString& path);
 
     // The toolbar's "find embedded images..", "select all..", "copy.." and
-    // the save command (whose formats come with the saving of items).
+    // the save command.
     void FindEmbeddedImages();
     void SelectAll();
     void Copy();
     void SaveItem();
+    // The item the save command writes: the tree's item when it is a
+    // resource that is not a list, or a header or the section table, else
+    // the list's row when it is a resource that is not a list; null when
+    // there is none.
+    tExeObjItem* ItemToSave() const;
+    // Answers the save dialog in place of the user (tests, screenshots):
+    // given the prepared dialog, returns the accepted path or an empty
+    // string for Cancel. An empty handler brings the dialog back.
+    using SaveDialogHandler = std::function<QString(QFileDialog& dialog)>;
+    void SetSaveDialogHandler(SaveDialogHandler handler) { saveDialogHandler_ = std::move(handler); }
+    // Whether a save (a clip export) is running.
+    bool Saving() const { return saving_; }
 
     // State, as the viewers and the saving read it.
     tExeImage* Image() const { return image_.get(); }
@@ -109,6 +126,11 @@ public:
     QLabel* Picture() const { return img1_; }
     QLabel* FormatLabel() const { return lbFormat_; }
     QWidget* PlayerBar() const { return pnMedTop_; }
+    // The clip playing on the Multimedia page, where it is drawn, and the
+    // play/stop button a sound gets above its hex dump.
+    ClipPlayer* Player() const { return player_; }
+    ClipDisplay* Display() const { return display_; }
+    SoundButton* Sound() const { return soundButton_; }
     QStatusBar* Status() const { return statusBar_; }
     QString StatusText(int panel) const;
     QAction* Action(const char* name) const;
@@ -144,12 +166,18 @@ private:
     void FillFileInfo(const std::vector<std::pair<const char*, int>>& columns, const std::vector<QStringList>& rows);
     void ShowDialogPreview(tExeObjItem& item);
     void ShowClip(tExeObjItem& item);
+    void ShowSoundButton(tExeObjItem& item);
+    // Closes a playing clip or sound and hides what showed it.
+    void CloseMedia();
     void TreeChanged();
     void ListChanged();
     void PageChanged();
     void UpdateCopy();
     void SetSaveEnabled(bool enabled);
     bool SaveableTreeItem() const;
+    // Shows the save dialog prepared for the page on show; the accepted
+    // path, or empty.
+    QString RunSaveDialog(const QString& proposedName);
 
     std::unique_ptr<tExeImage> image_;
     QString openedFile_;
@@ -163,6 +191,15 @@ private:
     bool scrollPending_ = false;
     QElapsedTimer scrollSince_;
     QString startFile_;
+    SaveDialogHandler saveDialogHandler_;
+    // The save dialog's filter entry when it was last accepted (from 1).
+    int lastSaveEntry_ = 1;
+    bool saving_ = false;
+    // A file to open, or a close, asked for while a save ran.
+    QString openAfterSave_;
+    bool closeAfterSave_ = false;
+    // Set to stop a running clip export after the file being written.
+    bool stopSaving_ = false;
 
     QWidget* pnTrees_ = nullptr;
     QComboBox* cbFilter_ = nullptr;
@@ -184,7 +221,10 @@ private:
     QLabel* label1_ = nullptr;
     QWidget* pnMedTop_ = nullptr;
     QLabel* lbFormat_ = nullptr;
-    QWidget* mPlayer_ = nullptr;
+    MediaPlayerBar* mPlayer_ = nullptr;
+    ClipPlayer* player_ = nullptr;
+    ClipDisplay* display_ = nullptr;
+    SoundButton* soundButton_ = nullptr;
     QLabel* img1_ = nullptr;
     HexView* hexViewer_ = nullptr;
     QTreeWidget* lvFileInfo_ = nullptr;

@@ -11,6 +11,7 @@ int Decode(int argc, char** argv);
 int Newsgroups(int argc, char** argv);
 int HexDump(int argc, char** argv);
 int View(int argc, char** argv);
+int Save(int argc, char** argv);
 }
 
 namespace {
@@ -28,7 +29,8 @@ void Usage() {
         "  newsgroups --ini FILE [--yes]\n"
         "                             the newsgroup list fetched anew from the server of an INI file\n"
         "  hexdump FILE               the hex view lines of FILE\n"
-        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n",
+        "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n"
+        "  save [--yes] FILE ITEM OUT writes ITEM to OUT as the resource browser saves it\n",
         stderr);
 }
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     if (cmd == "newsgroups") return trovex::cli::Newsgroups(argc - 2, argv + 2);
     if (cmd == "hexdump") return trovex::cli::HexDump(argc - 2, argv + 2);
     if (cmd == "view") return trovex::cli::View(argc - 2, argv + 2);
+    if (cmd == "save") return trovex::cli::Save(argc - 2, argv + 2);
     Usage();
     return 2;
 }

@@ -24,13 +24,7 @@ namespace trovex::cli {
 
 std::unique_ptr<QApplication> MakeOffscreenApplication();
 
-namespace {
-
-void Line(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputc('\n', stdout);
-}
-
+// The file timestamp of the version table, in the machine's time zone.
 std::string LocalTime(std::int64_t seconds) {
     std::time_t t = static_cast<std::time_t>(seconds);
     std::tm tm {};
@@ -38,6 +32,13 @@ std::string LocalTime(std::int64_t seconds) {
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
     return text;
+}
+
+namespace {
+
+void Line(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
 }
 
 // The dialog re-created offscreen: the browser's information text, then the
@@ -70,13 +71,7 @@ int View(int argc, char** argv) {
     }
     try {
         tExeImage image(path);
-        tExeObjItem* item = nullptr;
-        try {
-            item = FindItem(*image.GetResources(), itemPath);
-        } catch (const std::exception&) {
-            // A damaged list: what was read before the damage is searched.
-            if (image.ResourceList) item = FindItem(*image.ResourceList, itemPath);
-        }
+        tExeObjItem* item = FindImageItem(image, itemPath);
         if (!item) {
             std::fprintf(stderr, "view: %s: no item \"%s\"\n", path.c_str(), itemPath.c_str());
             return 1;

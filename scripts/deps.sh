@@ -9,6 +9,11 @@ packages=(
   g++ cmake ninja-build pkg-config file git
   # libraries
   qt6-base-dev libjpeg62-turbo-dev libpng-dev libssl-dev
+  # clips and sounds: FFmpeg's libraries, MIDI through fluidsynth and a
+  # General MIDI soundfont, audio output; the ffmpeg tool makes test clips
+  # and is the media benchmark's peer
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  libfluidsynth-dev timgm6mb-soundfont qt6-multimedia-dev ffmpeg
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev clang libclang-rt-14-dev
   imagemagick icoutils 7zip xvfb xauth bc time

@@ -36,8 +36,8 @@ bash scripts/shots/news.sh "$work" :97
 kill "$XPID"; wait "$XPID" 2>/dev/null || true; XPID=
 
 mkdir -p help/shots docs
-for name in main scan dirsel about splash options-{1..9} browser browser-list browser-version browser-form \
-            browser-hex browser-welcome imgshow; do
+for name in main scan clip dirsel about splash options-{1..9} browser browser-list browser-version browser-form \
+            browser-hex browser-welcome browser-clip imgshow; do
   # Fewer colours keep the pictures small; the windows have few anyway.
   convert "$work/shots/$name.png" -strip -colors 256 "PNG8:help/shots/$name.png"
 done

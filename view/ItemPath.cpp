@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include <exception>
+
 #include "exeimage/ExeImage.h"
+#include "exeimage/ResourceItem.h"
 
 namespace trovex {
 
@@ -68,6 +71,15 @@ tExeObjItem* FindItem(tExeObjList& top, const std::string& path) {
         list = item->IsList() ? item->GetList() : nullptr;
     }
     return item;
+}
+
+tExeObjItem* FindImageItem(tExeImage& image, const std::string& path) {
+    try {
+        return FindItem(*image.GetResources(), path);
+    } catch (const std::exception&) {
+        if (!image.ResourceList) return nullptr;
+        return FindItem(*image.ResourceList, path);
+    }
 }
 
 std::string ItemPathOf(tExeObjList& top, tExeObjItem& item) {

@@ -10,6 +10,7 @@
 
 namespace trovex {
 
+class tExeImage;
 class tExeObjItem;
 class tExeObjList;
 
@@ -22,6 +23,10 @@ std::vector<std::string> SplitItemPath(const std::string& path);
 // has it does a trailing "#k" count as the sibling number. May throw
 // eExeError while it reads a damaged list.
 tExeObjItem* FindItem(tExeObjList& top, const std::string& path);
+
+// The item `path` names in the object tree of `image`. A damaged resource
+// list is searched as far as it was read before the damage.
+tExeObjItem* FindImageItem(tExeImage& image, const std::string& path);
 
 // The path that names `item` below `top` (with "#k" where its caption
 // repeats among its siblings); empty when the tree below `top` does not

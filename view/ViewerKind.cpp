@@ -34,6 +34,27 @@ ViewerKind ViewerKindFromName(std::string_view name) {
     return ViewerKind::None;
 }
 
+ViewerPage PageOfViewer(ViewerKind kind) {
+    switch (kind) {
+        case ViewerKind::List: return ViewerPage::Browser;
+        case ViewerKind::Bitmap:
+        case ViewerKind::Icon:
+        case ViewerKind::Cursor:
+        case ViewerKind::Jpeg:
+        case ViewerKind::Avi: return ViewerPage::Multimedia;
+        case ViewerKind::Form:
+        case ViewerKind::Menu:
+        case ViewerKind::StringTable: return ViewerPage::Strings;
+        case ViewerKind::Dialog: return ViewerPage::Information;
+        case ViewerKind::Hex: return ViewerPage::HexView;
+        case ViewerKind::None:
+        case ViewerKind::Version:
+        case ViewerKind::Header:
+        case ViewerKind::Sections: return ViewerPage::FileInfo;
+    }
+    return ViewerPage::HexView;
+}
+
 ShownKind ShownKindOf(ViewerKind kind, bool resourceItem, ShownKind previous) {
     if (!resourceItem) return previous;
     switch (kind) {

@@ -1,5 +1,5 @@
 // What a viewer of the resource browser shows for one item of the object
-// tree, and the kinds the saving rules tell apart.
+// tree, the page it shows it on, and the kinds the saving rules tell apart.
 #pragma once
 
 #include <string_view>
@@ -28,6 +28,15 @@ enum class ViewerKind {
 const char* ViewerKindName(ViewerKind kind);
 // The kind of that name; None when there is none.
 ViewerKind ViewerKindFromName(std::string_view name);
+
+// The viewer pages of the browser, in the order of their tabs.
+enum class ViewerPage { Browser, Strings, Information, Multimedia, HexView, FileInfo };
+
+// The page a viewer of `kind` shows its item on: lists on Browser, pictures
+// and clips on Multimedia, text on Strings, tables on File info, dialogs
+// (whose messages, if any, are the page's text) on Information, the rest
+// as a hex dump.
+ViewerPage PageOfViewer(ViewerKind kind);
 
 // What the content pages hold, as the saving rules read it.
 enum class ShownKind { Bitmap, Icon, Cursor, Jpeg, Avi, Form, Menu, Dialog, StringTable, Version, Other };

@@ -12,7 +12,7 @@ enum class PreviewKind {
     Picture,  // .BMP .WMF .ICO .JPG .JPEG
     Cursor,   // .CUR
     Dialog,   // .DLG: its snapshot picture beside it
-    Media,    // .AVI .WAV .MPG .MOV
+    Media,    // .AVI .WAV .MPG .MOV, and the .MID and .MP3 sounds a scan writes
     Text,     // .TXT .MNU .HTM .RTF .BAT .CSS .REGSTRUCT .HTT
 };
 

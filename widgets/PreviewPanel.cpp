@@ -1,5 +1,6 @@
 #include "PreviewPanel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -7,6 +8,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ClipDisplay.h"
+#include "ClipPlayer.h"
+#include "MediaPlayerBar.h"
+#include "media/MediaError.h"
 #include "platform/Pictures.h"
 
 namespace trovex {
@@ -41,13 +46,6 @@ QImage LoadPicture(const QString& path, const char* format) {
     return {};
 }
 
-QImage ImageOfPixmap(const Pixmap& picture) {
-    if (picture.IsNull()) return {};
-    QImage view(reinterpret_cast<const uchar*>(picture.Pixels.data()), picture.Width, picture.Height,
-                picture.Width * 4, QImage::Format_ARGB32);
-    return view.copy();
-}
-
 PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(1);
@@ -68,9 +66,50 @@ PreviewPanel::PreviewPanel(QWidget* parent) : QFrame(parent) {
     textArea_->setWidget(lblInfo_);
     layout->addWidget(textArea_, 1);
     textArea_->hide();
+
+    // The clip is drawn over the whole panel at (2, 2); the player's
+    // buttons sit 40 pixels above its bottom, centred.
+    player_ = new ClipPlayer(this);
+    display_ = new ClipDisplay(this);
+    display_->SetPlayer(player_);
+    display_->hide();
+    mplayer_ = new MediaPlayerBar(this);
+    mplayer_->SetPlayer(player_);
+    mplayer_->hide();
+}
+
+void PreviewPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    PlaceMedia();
+}
+
+void PreviewPanel::PlaceMedia() {
+    display_->setGeometry(rect());
+    mplayer_->move((width() - mplayer_->width()) / 2, height() - 40);
+    mplayer_->raise();
+}
+
+bool PreviewPanel::ShowMedia(const QString& path) {
+    if (!QFileInfo(path).isFile()) return false;
+    try {
+        player_->Open(MediaBytes::MapFile(path.toStdString()));
+    } catch (const MediaError&) {
+        // An error in the preview is a beep and nothing else.
+        QApplication::beep();
+        return false;
+    }
+    img1_->hide();
+    PlaceMedia();
+    display_->setVisible(player_->HasVideo());
+    mplayer_->show();
+    player_->Play();
+    return true;
 }
 
 void PreviewPanel::ClearPreview() {
+    player_->Close();
+    display_->hide();
+    mplayer_->hide();
     lblInfo_->clear();
     textArea_->hide();
     img1_->clear();
@@ -129,6 +168,9 @@ bool PreviewPanel::ShowFile(const QString& path) {
         return true;
     }
     case PreviewKind::Media:
+        if (!ShowMedia(path)) break;
+        shown_ = kind;
+        return true;
     case PreviewKind::None: break;
     }
     img1_->hide();

@@ -1,19 +1,22 @@
-// The grab window's preview: a picture, a text, or nothing. Clips and sounds
-// are listed as media but not played yet: the program has no media layer.
+// The grab window's preview: a picture, a text, a playing clip or sound, or
+// nothing.
 #pragma once
 
 #include <QFrame>
 #include <QImage>
 
+#include "PixmapImage.h"
 #include "PreviewKind.h"
-#include "platform/Pixmap.h"
 
 class QLabel;
 class QScrollArea;
 
 namespace trovex {
 
-QImage ImageOfPixmap(const Pixmap& picture);
+class ClipDisplay;
+class ClipPlayer;
+class MediaPlayerBar;
+
 // A picture file read by Qt's readers, or by Trovex's own decoders for the
 // bitmaps Qt refuses; `format` forces a reader. Null when it cannot be read
 // (or is too large to glance at).
@@ -24,7 +27,7 @@ class PreviewPanel : public QFrame {
 public:
     explicit PreviewPanel(QWidget* parent = nullptr);
 
-    // Hides the text and the picture.
+    // Hides the text and the picture, and closes a playing clip.
     void ClearPreview();
     // Shows the file a log line named, by its extension. False when there
     // was nothing to show (the panel is then empty).
@@ -37,11 +40,22 @@ public:
     bool TextVisible() const;
     QString Text() const;
     QImage Picture() const { return picture_; }
+    ClipPlayer& Player() const { return *player_; }
+    ClipDisplay& Display() const { return *display_; }
+    MediaPlayerBar& PlayerBar() const { return *mplayer_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool ShowMedia(const QString& path);
+    void PlaceMedia();
     QLabel* img1_;
     QLabel* lblInfo_;
     QScrollArea* textArea_;
+    ClipPlayer* player_;
+    ClipDisplay* display_;
+    MediaPlayerBar* mplayer_;
     QImage picture_;
     PreviewKind shown_ = PreviewKind::None;
 };

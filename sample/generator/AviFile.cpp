@@ -6,32 +6,11 @@
 
 #include "BmpFile.h"
 #include "platform/ByteWriter.h"
+#include "platform/RiffChunk.h"
 
 namespace trovex::sample {
 
 namespace {
-
-// Opens a chunk (or a LIST/RIFF with its form type) and fills in its size
-// when closed; odd-sized chunks get a pad byte that the size does not count.
-class Chunk {
-public:
-    Chunk(ByteWriter& out, std::string_view id, std::string_view form = {}) : out_(out) {
-        out_.Bytes(id);
-        sizeAt_ = out_.Size();
-        out_.U32(0);
-        if (!form.empty()) out_.Bytes(form);
-    }
-    ~Chunk() {
-        out_.PatchU32(sizeAt_, static_cast<std::uint32_t>(out_.Size() - sizeAt_ - 4));
-        if (out_.Size() % 2) out_.U8(0);
-    }
-    Chunk(const Chunk&) = delete;
-    Chunk& operator=(const Chunk&) = delete;
-
-private:
-    ByteWriter& out_;
-    std::size_t sizeAt_;
-};
 
 constexpr std::uint32_t kHasIndex = 0x10;  // avih: the file ends with an idx1 index
 constexpr std::uint32_t kKeyFrame = 0x10;  // idx1: the chunk is a key frame
@@ -57,11 +36,11 @@ std::vector<std::uint8_t> EncodeRle8Avi(const std::vector<IndexedImage>& frames,
 
     ByteWriter out;
     {
-        Chunk riff(out, "RIFF", "AVI ");
+        RiffChunk riff(out, "RIFF", "AVI ");
         {
-            Chunk hdrl(out, "LIST", "hdrl");
+            RiffChunk hdrl(out, "LIST", "hdrl");
             {
-                Chunk avih(out, "avih");
+                RiffChunk avih(out, "avih");
                 out.U32(1000000 / framesPerSecond)      // microseconds per frame
                     .U32(bufferSize * framesPerSecond)  // maximum bytes per second
                     .U32(0)                             // padding granularity
@@ -75,9 +54,9 @@ std::vector<std::uint8_t> EncodeRle8Avi(const std::vector<IndexedImage>& frames,
                     .Fill(16);
             }
             {
-                Chunk strl(out, "LIST", "strl");
+                RiffChunk strl(out, "LIST", "strl");
                 {
-                    Chunk strh(out, "strh");
+                    RiffChunk strh(out, "strh");
                     out.Bytes("vids")
                         .Bytes("mrle")  // Microsoft RLE
                         .U32(0)         // flags
@@ -98,7 +77,7 @@ std::vector<std::uint8_t> EncodeRle8Avi(const std::vector<IndexedImage>& frames,
                         .U16(static_cast<std::uint16_t>(first.Height));
                 }
                 {
-                    Chunk strf(out, "strf");
+                    RiffChunk strf(out, "strf");
                     std::uint32_t fullSize = static_cast<std::uint32_t>(PackRows(first).size());
                     WriteInfoHeader(out, first, first.Height, Compression::Rle8, fullSize, 0);
                     WritePalette(out, first);
@@ -108,17 +87,17 @@ std::vector<std::uint8_t> EncodeRle8Avi(const std::vector<IndexedImage>& frames,
         std::size_t moviAt;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> index;  // offset from "movi", size
         {
-            Chunk movi(out, "LIST", "movi");
+            RiffChunk movi(out, "LIST", "movi");
             moviAt = out.Size() - 4;
             for (const auto& frame : coded) {
                 index.emplace_back(static_cast<std::uint32_t>(out.Size() - moviAt),
                                    static_cast<std::uint32_t>(frame.size()));
-                Chunk dc(out, "00dc");
+                RiffChunk dc(out, "00dc");
                 out.Bytes(ByteView(frame.data(), frame.size()));
             }
         }
         {
-            Chunk idx1(out, "idx1");
+            RiffChunk idx1(out, "idx1");
             for (std::size_t i = 0; i < index.size(); ++i)
                 out.Bytes("00dc")
                     .U32(i % keyInterval == 0 ? kKeyFrame : 0)

@@ -112,6 +112,22 @@ int main(int argc, char** argv) {
     QTest::qWait(200);
     ok &= Save(main, out.filePath(QStringLiteral("scan.png")));
 
+    if (TfrmGrab* grab = main.Grab()) {
+        // The sample's clip playing in the preview, a second and a half in.
+        LogListModel& model = grab->LogModel();
+        for (int row = model.rowCount() - 1; row >= 0; --row) {
+            QString line = model.Line(row);
+            if (!line.startsWith(QStringLiteral("writing ")) || !PreviewPathOfLine(line).endsWith(QStringLiteral(".AVI")))
+                continue;
+            grab->LogList().setCurrentIndex(model.index(row));
+            grab->LogList().scrollTo(model.index(row));
+            grab->RunPreview();
+            QTest::qWait(1500);
+            ok &= Save(main, out.filePath(QStringLiteral("clip.png")));
+            break;
+        }
+    }
+
     {
         TfrmDirSel chooser(&main);
         chooser.SetRecursive(true);
@@ -155,6 +171,10 @@ int main(int argc, char** argv) {
                 QTest::qWait(200);
                 ok &= Save(main, out.filePath(QString::fromLatin1(shot.Name) + QStringLiteral(".png")));
             }
+            // The sample's clip playing, a second and a half in.
+            tree->setCurrentItem(NodeAt(tree, {"AVI", "VIDEO1"}));
+            QTest::qWait(1500);
+            ok &= Save(main, out.filePath(QStringLiteral("browser-clip.png")));
         }
         InfoDialog::SetHandler({});
         main.SetWindowFactory(nullptr);

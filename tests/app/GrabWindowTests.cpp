@@ -1,13 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QMediaDevices>
+#include <QTest>
+#include <QToolButton>
 
 #include "AppFixture.h"
 #include "app/LogListModel.h"
 #include "app/TfrmGrab.h"
 #include "platform/ByteWriter.h"
+#include "media/MidiSoundSource.h"
 #include "platform/Pictures.h"
+#include "tests/support/ClipBuilder.h"
+#include "tests/support/SoundBuilder.h"
+#include "widgets/ClipDisplay.h"
+#include "widgets/ClipPlayer.h"
+#include "widgets/MediaPlayerBar.h"
 #include "widgets/PreviewKind.h"
 #include "widgets/PreviewPanel.h"
 
@@ -91,6 +101,7 @@ TEST(GrabWindow, PreviewByExtension) {
         {"/o/x.WMF", PreviewKind::Picture},  {"/o/x.ICO", PreviewKind::Picture},  {"/o/x.CUR", PreviewKind::Cursor},
         {"/o/x.DLG", PreviewKind::Dialog},   {"/o/x.AVI", PreviewKind::Media},    {"/o/x.wav", PreviewKind::Media},
         {"/o/x.MPG", PreviewKind::Media},    {"/o/x.MOV", PreviewKind::Media},    {"/o/x.Txt", PreviewKind::Text},
+        {"/o/x.MID", PreviewKind::Media},    {"/o/x.mp3", PreviewKind::Media},
         {"/o/x.MNU", PreviewKind::Text},     {"/o/x.RegStruct", PreviewKind::Text}, {"/o/x.HTT", PreviewKind::Text},
         {"/o/x.RTF", PreviewKind::Text},     {"/o/x.EXE", PreviewKind::None},     {"/o.d/noext", PreviewKind::None},
     };
@@ -147,6 +158,91 @@ TEST(GrabWindow, PreviewByExtension) {
     grab.SetScanning(true);
     grab.RunPreview();
     EXPECT_FALSE(panel.PictureVisible());
+    grab.SetScanning(false);
+}
+
+// The preview plays a clip it finds in the log (at its natural size from
+// (2, 2) of the panel, the buttons 40 pixels above the bottom), plays
+// sounds, and beeps at a damaged clip.
+TEST(GrabWindow, PreviewPlaysClipsAndSounds) {
+    AppFixture f;
+    PaletteClip clip = CountingClip(32, 24, 6);
+    AviOptions fast;
+    fast.Codec = AviCodec::Video1;
+    fast.FramesPerSecond = 50;
+    std::string avi = f.dir.Write("out/Clip_1.AVI", BuildAvi(clip, fast));
+    std::string wav = f.dir.Write("out/Sound_1.WAV", BuildWave(11025, 1, SineTone(11025, 440, 0.2)));
+    std::string mid = f.dir.Write("out/Tune_1.MID", BuildMidi());
+    std::vector<std::uint8_t> damaged = BuildAvi(clip, fast);
+    damaged.resize(200);
+    std::string bad = f.dir.Write("out/Bad_1.AVI", damaged);
+
+    TfrmGrab grab;
+    grab.resize(800, 500);
+    grab.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grab));
+    PreviewPanel& panel = grab.Preview();
+    ClipPlayer& player = panel.Player();
+    auto preview = [&](const std::string& path) {
+        grab.LogAdded("writing " + path + " ..", false);
+        grab.LogList().setCurrentIndex(grab.LogModel().index(grab.LogModel().rowCount() - 1));
+        grab.RunPreview();
+    };
+
+    preview(avi);
+    EXPECT_EQ(panel.Shown(), PreviewKind::Media);
+    EXPECT_TRUE(player.HasVideo());
+    EXPECT_EQ(player.FrameCount(), 6);
+    EXPECT_TRUE(panel.Display().isVisible());
+    EXPECT_FALSE(panel.PictureVisible());
+    MediaPlayerBar& bar = panel.PlayerBar();
+    EXPECT_TRUE(bar.isVisible());
+    EXPECT_EQ(bar.y(), panel.height() - 40);
+    EXPECT_EQ(bar.x(), (panel.width() - bar.width()) / 2);
+    EXPECT_EQ(player.GetState(), ClipPlayer::State::Playing);
+    EXPECT_FALSE(bar.PlayButton()->isEnabled());
+    EXPECT_TRUE(bar.StopButton()->isEnabled());
+    // It plays to the last frame and stops there.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return player.GetState() == ClipPlayer::State::Stopped; }, 3000));
+    EXPECT_EQ(player.Position(), 5);
+    QImage shown = panel.Display().grab().toImage();
+    Pixmap last = ExpectedFrame(clip, 5);
+    for (auto [x, y] : {std::pair{0, 0}, {31, 23}, {5, 20}, {12, 3}})
+        EXPECT_EQ(shown.pixel(2 + x, 2 + y), last.At(x, y)) << x << "," << y;
+    EXPECT_TRUE(bar.PlayButton()->isEnabled());
+    // Play again: back to the start.
+    bar.PlayButton()->click();
+    EXPECT_EQ(player.GetState(), ClipPlayer::State::Playing);
+    EXPECT_LE(player.Position(), 1);
+
+    // A sound has no picture; without an audio output nothing plays, and
+    // that is no error.
+    preview(wav);
+    EXPECT_EQ(panel.Shown(), PreviewKind::Media);
+    EXPECT_FALSE(player.HasVideo());
+    EXPECT_FALSE(panel.Display().isVisible());
+    EXPECT_TRUE(bar.isVisible());
+    if (QMediaDevices::defaultAudioOutput().isNull()) {
+        EXPECT_EQ(player.SoundState(), SoundPlayer::State::NoOutput);
+    }
+
+    if (!GeneralMidiSoundfont().empty()) {
+        preview(mid);
+        EXPECT_EQ(panel.Shown(), PreviewKind::Media);
+        EXPECT_TRUE(player.HasSound());
+    }
+
+    preview(bad);
+    EXPECT_EQ(panel.Shown(), PreviewKind::None);
+    EXPECT_EQ(player.GetState(), ClipPlayer::State::Closed);
+    EXPECT_FALSE(bar.isVisible());
+
+    // A scan closes the clip.
+    preview(avi);
+    EXPECT_EQ(player.GetState(), ClipPlayer::State::Playing);
+    grab.SetScanning(true);
+    EXPECT_EQ(player.GetState(), ClipPlayer::State::Closed);
+    EXPECT_FALSE(panel.Display().isVisible());
     grab.SetScanning(false);
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "browser/TfrmResBrow.h"
 
 #include "browser/InfoDialog.h"
 #include "settings/AppSettings.h"
@@ -64,6 +68,26 @@ std::string SpecimoPath() {
 #else
     return {};
 #endif
+}
+
+std::unique_ptr<TfrmResBrow> ShownBrowser(const std::string& file) {
+    auto b = std::make_unique<TfrmResBrow>(QString::fromStdString(file));
+    b->resize(1000, 700);
+    b->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(b.get()));
+    return b;
+}
+
+QString NodePath(QTreeWidgetItem* node) {
+    QString path = node->text(0);
+    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) path = up->text(0) + QLatin1Char('/') + path;
+    return path;
+}
+
+QTreeWidgetItem* TreeNode(TfrmResBrow& browser, const QString& path) {
+    for (QTreeWidgetItemIterator it(browser.TreeView()); *it; ++it)
+        if (NodePath(*it) == path) return *it;
+    return nullptr;
 }
 
 std::string TreeCaptions(const QTreeWidget& tree) {

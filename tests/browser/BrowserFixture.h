@@ -4,6 +4,7 @@
 // user that answer message boxes and notices and remember them.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "widgets/Prompt.h"
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace trovex {
 class TfrmResBrow;
@@ -42,6 +44,14 @@ public:
 
 // The sample program, or an empty string when the build has none.
 std::string SpecimoPath();
+
+// A browser of 1000 x 700 pixels on the screen, with `file` open (none for
+// an empty path).
+std::unique_ptr<TfrmResBrow> ShownBrowser(const std::string& file);
+// A node's captions from the top, joined by "/", and the node of such a
+// path (null when there is none).
+QString NodePath(QTreeWidgetItem* node);
+QTreeWidgetItem* TreeNode(TfrmResBrow& browser, const QString& path);
 
 // The tree's captions, one line per node: two blanks per level, then the
 // caption (as trovex-cli dump indents them).

@@ -12,8 +12,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -27,10 +29,16 @@
 #include "dialogs/DialogHost.h"
 #include "exeimage/ExeImage.h"
 #include "exeimage/ResourceItem.h"
+#include "media/MidiSoundSource.h"
+#include "tests/support/ClipBuilder.h"
 #include "tests/support/DialogBuilder.h"
 #include "tests/support/ExeBuilder.h"
 #include "tests/support/FormStreamBuilder.h"
+#include "tests/support/SoundBuilder.h"
 #include "view/THexConversion.h"
+#include "widgets/ClipDisplay.h"
+#include "widgets/ClipPlayer.h"
+#include "widgets/SoundButton.h"
 
 namespace trovex::test {
 namespace {
@@ -38,25 +46,8 @@ namespace {
 namespace fs = std::filesystem;
 using Page = TfrmResBrow::Page;
 
-std::unique_ptr<TfrmResBrow> Shown(const std::string& file) {
-    auto b = std::make_unique<TfrmResBrow>(QString::fromStdString(file));
-    b->resize(1000, 700);
-    b->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(b.get()));
-    return b;
-}
-
-QString PathOf(QTreeWidgetItem* node) {
-    QString path = node->text(0);
-    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent()) path = up->text(0) + QLatin1Char('/') + path;
-    return path;
-}
-
-QTreeWidgetItem* Node(TfrmResBrow& b, const QString& path) {
-    for (QTreeWidgetItemIterator it(b.TreeView()); *it; ++it)
-        if (PathOf(*it) == path) return *it;
-    return nullptr;
-}
+std::unique_ptr<TfrmResBrow> Shown(const std::string& file) { return ShownBrowser(file); }
+QTreeWidgetItem* Node(TfrmResBrow& b, const QString& path) { return TreeNode(b, path); }
 
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
@@ -98,7 +89,7 @@ TEST(BrowserViewers, EveryItemOfTheSampleShown) {
     int leaves = 0;
     QString clip;
     for (QTreeWidgetItemIterator it(b->TreeView()); *it; ++it) {
-        QString path = PathOf(*it);
+        QString path = NodePath(*it);
         b->TreeView()->setCurrentItem(*it);
         tExeObjItem* item = b->SelectedTreeItem();
         ASSERT_NE(item, nullptr) << path.toStdString();
@@ -130,12 +121,20 @@ TEST(BrowserViewers, EveryItemOfTheSampleShown) {
             EXPECT_EQ(st.st_mode & 0777, 0600u);
             EXPECT_EQ(st.st_size, static_cast<off_t>(image.size()));
             EXPECT_TRUE(b->PlayerBar()->isVisible());
+            // The clip plays, stretched into the panel, its length beside
+            // the buttons.
+            EXPECT_EQ(b->FormatLabel()->text(), QStringLiteral("50 Frames"));
+            EXPECT_EQ(b->Player()->GetState(), ClipPlayer::State::Playing);
+            EXPECT_TRUE(b->Display()->isVisible());
+            EXPECT_EQ(b->Display()->GetFit(), ClipDisplay::Fit::Stretch);
         }
     }
     EXPECT_EQ(leaves, 28);
-    // The clip's copy went with the next selection.
+    // The clip's copy went with the next selection, and the clip with it.
     ASSERT_FALSE(clip.isEmpty());
     EXPECT_FALSE(QFile::exists(clip));
+    EXPECT_EQ(b->Player()->GetState(), ClipPlayer::State::Closed);
+    EXPECT_FALSE(b->Display()->isVisible());
     EXPECT_TRUE(f.prompts.empty()) << f.prompts.front().second.toStdString();
     EXPECT_EQ(std::count(f.notices.begin(), f.notices.end(), QStringLiteral("Form detected!")), 1);
 
@@ -345,6 +344,76 @@ TEST(BrowserViewers, HexViewShowsALargeItemWithoutBuildingItsDump) {
     EXPECT_EQ(view.LineText(1048576).left(9), QStringLiteral("1000000  "));
     view.SelectAll();
     EXPECT_TRUE(view.HasSelection());
+}
+
+// A clip resource plays on the Multimedia page, stretched into the panel
+// at (2, 2, width - 4, height); a damaged one goes to the error box.
+TEST(BrowserViewers, ClipsPlayStretchedIntoThePanel) {
+    BrowserFixture f;
+    PaletteClip clip = CountingClip(8, 8, 5);
+    AviOptions fast;
+    fast.FramesPerSecond = 50;
+    std::vector<std::uint8_t> bad = BuildAvi(clip);
+    bad.resize(64);
+    PeBuilder pe;
+    pe.Add(std::string("AVI"), std::string("GOOD"), BuildAvi(clip, fast)).Add(std::string("AVI"), std::string("BAD"), bad);
+    auto b = Shown(f.dir.Write("clips.exe", pe.Build()));
+    b->TreeView()->setCurrentItem(Node(*b, QStringLiteral("AVI/GOOD")));
+    ASSERT_EQ(b->Shown(), ShownKind::Avi);
+    EXPECT_EQ(b->FormatLabel()->text(), QStringLiteral("5 Frames"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b->Player()->GetState() == ClipPlayer::State::Stopped; }, 3000));
+    // The last frame fills the panel: its top left pixel at (2, 2), its
+    // bottom right one at the panel's corner.
+    QImage shown = b->Display()->grab().toImage();
+    Pixmap last = ExpectedFrame(clip, 4);
+    EXPECT_EQ(shown.pixel(2, 2), last.At(0, 0));
+    EXPECT_EQ(shown.pixel(shown.width() - 3, shown.height() - 1), last.At(7, 7));
+    EXPECT_TRUE(f.prompts.empty());
+
+    b->TreeView()->setCurrentItem(Node(*b, QStringLiteral("AVI/BAD")));
+    EXPECT_EQ(b->Shown(), ShownKind::Avi);
+    ASSERT_EQ(f.prompts.size(), 1u);
+    EXPECT_EQ(f.prompts[0].first, PromptKind::Error);
+    EXPECT_TRUE(f.prompts[0].second.startsWith(QStringLiteral("The AVI clip is damaged"))) << f.prompts[0].second.toStdString();
+    EXPECT_EQ(b->FormatLabel()->text(), QString());
+    EXPECT_EQ(b->Player()->GetState(), ClipPlayer::State::Closed);
+}
+
+// WAVE, MIDI and MP3 resources get a play/stop button above their dump;
+// other data, and data that only looks like a sound, do not.
+TEST(BrowserViewers, SoundsGetAPlayButton) {
+    BrowserFixture f;
+    std::vector<std::uint8_t> fakeMp3 = {0xFF, 0xFB, 0x90, 0x44};
+    fakeMp3.resize(400, 0x55);
+    PeBuilder pe;
+    pe.Add(std::string("WAVE"), std::string("DING"), BuildWave(11025, 1, SineTone(11025, 440, 0.2)))
+        .Add(std::string("MIDI"), std::string("TUNE"), BuildMidi())
+        .Add(10u, std::string("DATA"), Bytes(40, 'x'))
+        .Add(10u, std::string("NOISE"), fakeMp3);
+    auto b = Shown(f.dir.Write("sounds.exe", pe.Build()));
+    SoundButton* sound = b->Sound();
+
+    b->TreeView()->setCurrentItem(Node(*b, QStringLiteral("WAVE/DING")));
+    EXPECT_EQ(b->CurrentPage(), Page::HexView);
+    EXPECT_EQ(b->Shown(), ShownKind::Other);
+    EXPECT_TRUE(sound->isVisible());
+    EXPECT_TRUE(sound->Button()->isEnabled());
+    EXPECT_EQ(b->HexViewer()->LineText(0).left(18), QStringLiteral("00000  52 49 46 46"));
+    sound->Button()->click();
+    EXPECT_NE(sound->Player()->SoundState(), SoundPlayer::State::Stopped);
+
+    if (!GeneralMidiSoundfont().empty()) {
+        b->TreeView()->setCurrentItem(Node(*b, QStringLiteral("MIDI/TUNE")));
+        EXPECT_TRUE(sound->isVisible());
+        EXPECT_TRUE(sound->Button()->isEnabled());
+    }
+    for (const char* other : {"RCData/DATA", "RCData/NOISE"}) {
+        b->TreeView()->setCurrentItem(Node(*b, QString::fromLatin1(other)));
+        EXPECT_EQ(b->CurrentPage(), Page::HexView) << other;
+        EXPECT_FALSE(sound->isVisible()) << other;
+        EXPECT_EQ(sound->Player()->GetState(), ClipPlayer::State::Closed) << other;
+    }
+    EXPECT_TRUE(f.prompts.empty());
 }
 
 }  // namespace

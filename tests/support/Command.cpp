@@ -21,6 +21,12 @@ std::string RunCommand(const std::string& command, int* status) {
     return out;
 }
 
+std::string ShellQuote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
 bool HaveTool(const std::string& tool) {
     int status = 0;
     RunCommand("command -v '" + tool + "' >/dev/null 2>&1", &status);

@@ -12,11 +12,7 @@ namespace {
 
 const std::string kCli = std::string(TROVEX_BINARY_DIR) + "/bin/trovex-cli";
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
+std::string Quote(const std::string& s) { return test::ShellQuote(s); }
 
 std::string Cli(const std::string& args, int* status) { return test::RunCommand(kCli + " " + args + " 2>/dev/null", status); }
 
