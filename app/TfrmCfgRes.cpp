@@ -28,7 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "ColourSwatch.h"
+#include "widgets/ColourSwatch.h"
 #include "exeimage/ResourceLanguage.h"
 #include "grab/Cleanup.h"
 #include "platform/IniFile.h"

@@ -378,9 +378,10 @@ void TfrmMain::UpdateActionStates() {
     static const char* const kJobBound[] = {"aQuit",      "aResConfig", "aWebConfig", "aAbout",   "aOrganizer",
                                             "aHelp",      "aScanFile",  "aScanDir",   "aScanAll"};
     QMdiSubWindow* sub = mdi_->currentSubWindow();
-    // Only the grab window is a job window in this build; the browser and
-    // the newsgroup grabber join it when they exist.
-    bool jobChild = !mdi_->subWindowList().isEmpty() && sub && qobject_cast<TfrmGrab*>(sub->widget());
+    // The grab window and the newsgroup grabber are job windows; the browser
+    // joins them when it exists.
+    bool jobChild = !mdi_->subWindowList().isEmpty() && sub &&
+                    (qobject_cast<TfrmGrab*>(sub->widget()) || (newsWindow_ && sub->widget() == newsWindow_));
     QToolButton* stop = Button("siStop");
     if (jobChild) {
         bool idle = Settings().StopFlag;
@@ -436,8 +437,23 @@ void TfrmMain::StartJob(Job job) {
             return;
         }
         AddJobWindow(child);
+        if (job == Job::ScanNG) {
+            newsWindow_ = child;
+            if (QAction* stop = factory_->NewsStopAction(child)) Button("siStop")->setDefaultAction(stop);
+            // The session clears the stop flag as it starts; the commands follow it from here.
+            Settings().StopFlag = false;
+        }
         UpdateActionStates();
         emit JobWindowReady(child);
+        if (job == Job::ScanNG) {
+            // The session runs inside this call, as the scans do.
+            jobRunning_ = true;
+            factory_->RunNewsSession(child);
+            jobRunning_ = false;
+            RestoreToolbar();
+            UpdateActionStates();
+            if (closeAfterJob_) QTimer::singleShot(0, this, &QWidget::close);
+        }
         return;
     }
 

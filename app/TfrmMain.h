@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "RecentScans.h"
 
@@ -94,6 +95,8 @@ private:
 
     QMdiArea* mdi_;
     WindowFactory* factory_ = nullptr;
+    // The newsgroup grab window while it is open: a job window too.
+    QPointer<QWidget> newsWindow_;
     QMenu* recentMenu_ = nullptr;
     QToolBar* mainBar_ = nullptr;
     QToolBar* toolBar_ = nullptr;

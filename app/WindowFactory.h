@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QAction;
 class QWidget;
 
 namespace trovex {
@@ -20,6 +21,11 @@ public:
     virtual QWidget* CreateBrowser(const QString& file) { return nullptr; }
     // A new newsgroup grab window as a job window; null when there is none.
     virtual QWidget* CreateNewsGrab() { return nullptr; }
+    // The stop action of a newsgroup grab window, for the toolbar's stop
+    // button while its session runs.
+    virtual QAction* NewsStopAction(QWidget* newsGrab) { return nullptr; }
+    // Runs the session of a newsgroup grab window; returns when it has ended.
+    virtual void RunNewsSession(QWidget* newsGrab) {}
     // Shows the newsgroup options dialog modally. False when there is none.
     virtual bool ExecNewsOptions(QWidget* parent) { return false; }
     // Shows the organizer modally. False when there is none; `accepted`

@@ -14,3 +14,6 @@ echo "== trovex-cli's start on a small file vs. wrestool -l"
 bash bench/cli_start_bench.sh
 echo "== the organizer on 10,000 pictures; duplicates vs. fdupes"
 bash bench/organizer_bench.sh
+echo "== news options dialog: a generated list of 1,000,000 groups"
+cmake --build build -j2 --target bench_grouplist >/dev/null
+build/bin/bench_grouplist

@@ -25,6 +25,11 @@ void Usage(std::FILE* out) {
         "                             a scan with the settings of an INI file; LIST names one file\n"
         "                             per line (\"-\": standard input)\n"
         "  formtext FILE              the text form of the compiled form stream in FILE\n"
+        "  news --ini FILE [--yes] [--stop-filling-after N]\n"
+        "                             a newsgroup grab session with the settings of an INI file\n"
+        "  decode [--folder DIR] FILE the attachment of an article body in FILE, saved into DIR\n"
+        "  newsgroups --ini FILE [--yes]\n"
+        "                             the newsgroup list fetched anew from the server of an INI file\n"
         "  hexdump FILE               the hex view lines of FILE\n"
         "  view FILE ITEM             what the resource browser shows for ITEM (captions joined by \"/\")\n"
         "  save [--yes] FILE ITEM OUT writes ITEM to OUT as the resource browser saves it\n"
@@ -58,7 +63,7 @@ int Run(int argc, char** argv) {
     const struct {
         const char* name;
         int failed;
-    } qtCommands[] = {{"check-update", 2}};
+    } qtCommands[] = {{"check-update", 2}, {"news", 1}, {"newsgroups", 1}, {"decode", 1}};
     for (const auto& command : qtCommands) {
         if (cmd != command.name) continue;
         const trovex::cli::QtPart* qt = trovex::cli::LoadQtPart();

@@ -1,8 +1,9 @@
 // What trovex-cli needs Qt for lives in a library of its own, opened the
 // first time it is needed: the pictures of re-created dialogs, the user's
-// trash, and the commands built on Qt's network classes. Every other
-// command, and a scan without dialog pictures, starts and runs without
-// loading Qt at all, as a command-line tool should.
+// trash, and the commands built on Qt's network classes (the update check
+// and the newsgroup commands). Every other command, and a scan without
+// dialog pictures, starts and runs without loading Qt at all, as a
+// command-line tool should.
 #pragma once
 
 namespace trovex {

@@ -12,24 +12,12 @@
 #include "app/SplashScreen.h"
 #include "app/TfrmMain.h"
 #include "app/WindowFactory.h"
-#include "browser/TfrmResBrow.h"
-#include "organizer/TfrmOrganize.h"
+#include "program/ProgramWindows.h"
 #include "settings/AppSettings.h"
 #include "widgets/Art.h"
 #include "widgets/HelpBook.h"
 
 namespace {
-
-// The windows this build has beyond the main window's own. The browser, the
-// newsgroup windows and the organizer register here as they arrive.
-class ProgramWindows : public trovex::WindowFactory {
-public:
-    QWidget* CreateBrowser(const QString& file) override { return new trovex::TfrmResBrow(file); }
-    bool ExecOrganizer(QWidget* parent, bool& accepted) override {
-        accepted = trovex::TfrmOrganize::ExecModal(parent);
-        return true;
-    }
-};
 
 void Usage(std::FILE* out) {
     std::fputs("usage: trovex [FILE...]\n"
@@ -77,7 +65,7 @@ int main(int argc, char** argv) {
     if (!instance.Claim(file)) return 0;
 
     QApplication::setApplicationDisplayName(QStringLiteral("Trovex"));
-    ProgramWindows windows;
+    trovex::ProgramWindows windows;
     trovex::TfrmMain main;
     main.SetWindowFactory(&windows);
     QObject::connect(&instance, &trovex::SingleInstance::ActivationRequested, &main, &trovex::TfrmMain::BringToFront);

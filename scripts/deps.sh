@@ -8,7 +8,7 @@ packages=(
   # build
   g++ cmake ninja-build pkg-config file git
   # libraries
-  qt6-base-dev libjpeg62-turbo-dev libpng-dev
+  qt6-base-dev libjpeg62-turbo-dev libpng-dev libssl-dev
   # clips and sounds: FFmpeg's libraries, MIDI through fluidsynth and a
   # General MIDI soundfont, audio output; the ffmpeg tool makes test clips
   # and is the media benchmark's peer
@@ -28,6 +28,8 @@ packages=(
   python3-distlib python3-setuptools nsis
   # the Windows sample program
   g++-mingw-w64-i686-win32 binutils-mingw-w64-i686
+  # a real news server for the newsgroup tests (a private instance per test)
+  inn2
 )
 
 missing=()
@@ -46,4 +48,15 @@ SUDO=
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null; then
+  # INN's package setup stops when the host name has no domain (a container's
+  # often has none): name one in its configuration and finish the setup.
+  innconf=/etc/news/inn.conf
+  if [ -f "$innconf" ] && ! grep -q '^domain:' "$innconf"; then
+    $SUDO sed -i 's/^#domain:.*/domain:                      localdomain/' "$innconf"
+    grep -q '^domain:' "$innconf" || echo 'domain:                      localdomain' | $SUDO tee -a "$innconf" >/dev/null
+    $SUDO dpkg --configure -a >/dev/null
+  else
+    exit 1
+  fi
+fi

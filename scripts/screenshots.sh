@@ -32,6 +32,7 @@ Xvfb :97 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 XPID=$!
 sleep 1
 DISPLAY=:97 QT_QPA_PLATFORM=xcb TROVEX_HOME="$work/home/" build/bin/trovex-shots "$work/shots" "$work/scan"
+bash scripts/shots/news.sh "$work" :97
 kill "$XPID"; wait "$XPID" 2>/dev/null || true; XPID=
 
 mkdir -p help/shots docs

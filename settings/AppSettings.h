@@ -20,6 +20,8 @@ inline constexpr std::int32_t kMaxImagerType = 2;  // built-in viewer, associate
 inline constexpr std::int32_t kMaxUpdateTimeout = 3600;
 inline constexpr std::int32_t kMinResLang = -1;      // the desktop's language
 inline constexpr std::int32_t kMaxResLang = 0xFFFF;  // the largest LANGID
+inline constexpr std::int32_t kMaxPort = 65535;
+inline constexpr std::int32_t kMaxNewsTimeout = 3600;  // an hour without a byte is no slow server
 
 struct AppSettings {
     // [Config] output folders (one per OutputKind).
@@ -90,6 +92,10 @@ struct AppSettings {
     std::int32_t MsgGaugeCol = 0;  // colours laid out as 0x00BBGGRR
     std::int32_t GrpGaugeCol = 0;
     std::string Imager;
+    std::int32_t Port = 0;     // the news server's port: 119, or 563 with TLS
+    bool TLS = false;          // NNTPS, the server's certificate verified
+    std::string CAFile;        // PEM certificates trusted besides the system's
+    std::int32_t Timeout = 0;  // seconds without any reply before a request fails
 
     // Run-time fields.
     bool StopFlag = false;       // true while no scan or news session runs, and once a stop is asked for
@@ -99,6 +105,7 @@ struct AppSettings {
     std::string PendingScanDir;  // folder handed between the main window and a folder scan
     std::string CurrentFile;     // full path of the file being scanned
     bool CopyrightConfirmed = false;  // the copyright reminder was answered Yes in this run
+    std::string PassProblem;     // why the stored news password could not be read, or empty
 
     bool operator==(const AppSettings&) const = default;
 };

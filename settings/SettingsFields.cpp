@@ -77,6 +77,10 @@ const Field kFields[] = {
     {key::MsgGaugeCol, &S::MsgGaugeCol},
     {key::GrpGaugeCol, &S::GrpGaugeCol},
     {key::Imager, &S::Imager},
+    {key::Port, &S::Port, 1, kMaxPort},
+    {key::TLS, &S::TLS},
+    {key::CAFile, &S::CAFile},
+    {key::Timeout, &S::Timeout, 1, kMaxNewsTimeout},
 };
 
 std::optional<Field> FindField(std::string_view key) {

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "OutputKind.h"
+#include "PasswordSeal.h"
 #include "SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramFolder.h"
@@ -114,7 +115,7 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
 
     s.Server = ini.ReadString(section::NNTP, key::Server, kDefaultNewsServer);
     s.Name = ini.ReadString(section::NNTP, key::Name, "");
-    s.Pass = ini.ReadString(section::NNTP, key::Pass, "");
+    s.Pass = OpenPassword(ini.ReadString(section::NNTP, key::Pass, ""), file, &s.PassProblem);
     s.DL_Path = ini.ReadString(section::NNTP, key::DL_Path, programFolder + "NewsGrab");
     s.NewSrc = ini.ReadString(section::NNTP, key::NewSrc, programFolder + "NewSrc.Lst");
     s.KBfrom = ini.ReadInteger(section::NNTP, key::KBfrom, 20);
@@ -126,6 +127,12 @@ void LoadSettings(AppSettings& s, const std::string& file, const std::string& pr
     s.ImgSingle = ini.ReadBool(section::Config, key::ImgSingle, true);
     s.Imager = ini.ReadString(section::NNTP, key::Imager, "");
     s.ImagerType = ReadInRange(ini, key::ImagerType, 0, 0, kMaxImagerType);
+    s.TLS = ini.ReadBool(section::NNTP, key::TLS, false);
+    s.Port = ini.ReadInteger(section::NNTP, key::Port, 0);
+    if (s.Port < 1 || s.Port > kMaxPort) s.Port = s.TLS ? 563 : 119;
+    s.CAFile = ini.ReadString(section::NNTP, key::CAFile, "");
+    s.Timeout = ini.ReadInteger(section::NNTP, key::Timeout, 60);
+    if (s.Timeout < 1 || s.Timeout > kMaxNewsTimeout) s.Timeout = 60;
     Attempt(refused, [&] { ini.WriteString(section::NNTP, key::NewSrc, s.NewSrc); });
 
     // Built from the masks as stored, before they are normalised below.

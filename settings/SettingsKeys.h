@@ -139,6 +139,10 @@ inline constexpr char MsgGaugeCol[] = "MsgGaugeCol";
 inline constexpr char GrpGaugeCol[] = "GrpGaugeCol";
 inline constexpr char Imager[] = "Imager";
 inline constexpr char Group[] = "Group";
+inline constexpr char Port[] = "Port";
+inline constexpr char TLS[] = "TLS";
+inline constexpr char CAFile[] = "CAFile";
+inline constexpr char Timeout[] = "Timeout";
 
 // [NNTP_Grps]: keys "0", "1", ... hold group names; the group's index
 // followed by one of these holds an article number.

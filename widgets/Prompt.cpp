@@ -18,10 +18,10 @@ TextPromptHandler& TextHandler() {
 
 void SetPromptHandler(PromptHandler handler) { Handler() = std::move(handler); }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
     if (Handler()) return Handler()(PromptKind::YesNo, text);
-    return QMessageBox::question(parent, QStringLiteral("Confirm"), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::Yes) == QMessageBox::Yes;
+    return QMessageBox::question(parent, title.isEmpty() ? QStringLiteral("Confirm") : title, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void Tell(QWidget* parent, PromptKind kind, const QString& text) {

@@ -24,7 +24,8 @@ using PromptHandler = std::function<bool(PromptKind kind, const QString& text)>;
 // Replaces the message boxes; an empty handler brings them back.
 void SetPromptHandler(PromptHandler handler);
 
-bool AskYesNo(QWidget* parent, const QString& text);
+// `title`: the box's title when not the kind's own.
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title = QString());
 void Tell(QWidget* parent, PromptKind kind, const QString& text);
 // The same with a title of its own (empty: the kind's usual one); a `plain`
 // box shows no icon.

@@ -20,6 +20,9 @@ namespace trovex::cli {
 
 std::unique_ptr<QApplication> MakeOffscreenApplication();
 int CheckUpdate(int argc, char** argv);
+int News(int argc, char** argv);
+int Newsgroups(int argc, char** argv);
+int Decode(int argc, char** argv);
 
 namespace {
 
@@ -66,6 +69,9 @@ bool MoveToTrash(const char* path) {
 
 int RunCommand(const char* name, int argc, char** argv) {
     if (std::strcmp(name, "check-update") == 0) return CheckUpdate(argc, argv);
+    if (std::strcmp(name, "news") == 0) return News(argc, argv);
+    if (std::strcmp(name, "newsgroups") == 0) return Newsgroups(argc, argv);
+    if (std::strcmp(name, "decode") == 0) return Decode(argc, argv);
     return -1;
 }
 

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ShotTools.h"
 #include "app/AboutBox.h"
 #include "app/LogListModel.h"
 #include "app/SplashScreen.h"
@@ -62,14 +63,9 @@ QTreeWidgetItem* NodeAt(QTreeWidget* tree, const QStringList& path) {
     return node;
 }
 
-bool Save(QWidget& w, const QString& path) {
-    QCoreApplication::processEvents();
-    bool ok = w.grab().save(path, "PNG");
-    std::printf("%s %s\n", ok ? "wrote" : "FAILED", qPrintable(path));
-    return ok;
-}
-
 }  // namespace
+
+using shots::Save;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -79,11 +75,7 @@ int main(int argc, char** argv) {
     }
     QDir out(QString::fromLocal8Bit(argv[1]));
     QString scanDir = QString::fromLocal8Bit(argv[2]);
-    // The user who answers: yes to every question; messages are noted.
-    SetPromptHandler([](PromptKind kind, const QString& text) {
-        if (kind != PromptKind::YesNo) std::printf("message: %s\n", qPrintable(text.left(80).replace('\n', ' ')));
-        return true;
-    });
+    shots::AnswerEveryQuestion();
     bool ok = true;
     {
         SplashScreen splash(QString::fromStdString(Settings().ShortVersion));

@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 
 #include "AppFixture.h"
-#include "app/ColourSwatch.h"
+#include "widgets/ColourSwatch.h"
 #include "app/TfrmCfgRes.h"
 #include "app/TfrmMain.h"
 #include "platform/IniFile.h"

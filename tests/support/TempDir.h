@@ -27,6 +27,8 @@ private:
 };
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+// The names in `folder`, sorted.
+std::vector<std::string> FolderEntries(const std::string& folder);
 std::string ReadFileText(const std::string& path);
 
 }  // namespace trovex::test

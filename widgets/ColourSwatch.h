@@ -1,5 +1,6 @@
 // A patch of colour the user clicks to choose another: the background colour
-// of icons converted to bitmaps in the file scanning options. It keeps the
+// of icons converted to bitmaps in the file scanning options, the colours of
+// the news grabber's progress bars in its options. It keeps the
 // value as the settings file stores colours (0x00BBGGRR) and changes it only
 // when a colour is chosen, so a stored value it cannot show is kept as is.
 #pragma once
