@@ -24,6 +24,7 @@
 #include "app/WindowFactory.h"
 #include "news/PendingGridModel.h"
 #include "news/PicturePreview.h"
+#include "news/TfrmCfgNNTP2.h"
 #include "news/TfrmNewsGrab.h"
 #include "nntp/PendingList.h"
 #include "program/ProgramWindows.h"
@@ -214,6 +215,26 @@ TEST(MainWindowNews, ToolbarStopPointsAtTheGrabberWhileItsSessionRuns) {
     // Afterwards the toolbar is the main window's own again.
     EXPECT_EQ(main.Button("siStop")->defaultAction(), main.Action("aStop"));
     EXPECT_TRUE(main.Action("aScanAll")->isEnabled());
+}
+
+TEST(MainWindowNews, TheInternetScanningOptionsOpenTheNewsOptionsDialog) {
+    ScriptedNntpServer server;
+    NewsWindowFixture f(server.Port(), {"alt.none"});
+    ProgramWindows factory;
+    TfrmMain main;
+    main.SetWindowFactory(&factory);
+    QString shown;
+    // The dialog is modal: look at it once it is up, then cancel it.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<TfrmCfgNNTP2*>(w); dialog && dialog->isVisible()) {
+                shown = dialog->metaObject()->className();
+                dialog->reject();
+            }
+        }
+    });
+    main.Action("aWebConfig")->trigger();
+    EXPECT_EQ(shown, QStringLiteral("trovex::TfrmCfgNNTP2"));
 }
 
 }  // namespace
