@@ -1,5 +1,5 @@
-// The desktop's trash, as the freedesktop.org trash specification lays it
-// out: a trashed item goes to Trash/files/NAME, and Trash/info/NAME.trashinfo
+// The desktop's trash in the freedesktop.org layout that file managers share: a
+// trashed item goes to Trash/files/NAME, and Trash/info/NAME.trashinfo
 // records where it came from and when, so that file managers can list it and
 // put it back.
 //
