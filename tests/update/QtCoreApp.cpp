@@ -1,25 +1,6 @@
-// The update suite's Qt core application, made before the first test and
-// destroyed after the last.
-#include <memory>
+// The suite's Qt core application (no widgets): the sockets and requests
+// wait in Qt event loops.
+#include "tests/support/QtAppEnvironment.h"
 
-#include <QCoreApplication>
-#include <gtest/gtest.h>
-
-namespace {
-
-class QtCoreEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[13] = "update_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtCoreEnvironment);
-
-}  // namespace
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(
+    new trovex::test::QtAppEnvironment<QCoreApplication>("update_tests"));
